@@ -1,0 +1,61 @@
+// Text files of the run time, with its input/output check: every operation does nothing while
+// an error is pending; with checking on (crt.h SetIoChecking) a failure ends the program with the
+// run-time error report at once.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace pc {
+
+// Run-time error numbers.
+namespace rte {
+constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5;
+constexpr int DiskRead = 100, DiskWrite = 101, NotAssigned = 102, NotOpen = 103;
+constexpr int NotOpenForInput = 104, NotOpenForOutput = 105, InvalidNumber = 106;
+constexpr int FloatOverflow = 205, InvalidFloat = 207;
+}  // namespace rte
+
+// A DOS path such as "D:\bp\bin\result1.txt" names a file in the current directory by its
+// own name: "result1.txt".
+std::string LocalPath(const std::string& dosPath);
+
+class TextFile {
+public:
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();                      // closes what is open, keeping written data
+
+    void Assign(const std::string& dosPath);
+    void Reset();                     // open for reading
+    void Rewrite();                   // create or truncate, open for writing
+    void Close();
+    bool Eof();                       // at the end or at a Ctrl-Z
+    void ReadLn(std::string& line);   // up to 255 characters; CR, CR LF or LF end it; the rest dropped
+    void Write(const std::string& cp866);
+    void Write(int64_t value, int width = 0);
+    void Write(double value, int width, int decimals);
+    void WriteLn();                   // CR LF
+    void WriteLn(const std::string& cp866);
+
+private:
+    bool Ready() const;               // no error pending
+    void Fail(int number);
+    void Put(const std::string& bytes);
+    int Peek();
+
+    std::string path_;
+    bool assigned_ = false;
+    std::FILE* file_ = nullptr;
+    bool writing_ = false;
+};
+
+// Raises the run-time error report when a result is pending and checking is on.
+void CheckIo();
+// Sets the pending result (the first failure stays until taken).
+void SetIoError(int number);
+bool IoErrorPending();
+
+}  // namespace pc

@@ -1,0 +1,53 @@
+// The graphics device, with the operations of the BGI Graph unit, in its 640x480 16-colour mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// GraphResult codes.
+constexpr int grOk = 0;
+constexpr int grNotDetected = -2;
+
+constexpr int16_t Detect = 0;
+constexpr int16_t VGA = 9;
+constexpr int16_t VGAHi = 2;
+constexpr uint16_t SolidLn = 0, DottedLn = 1;
+constexpr uint16_t NormWidth = 1;
+constexpr uint16_t DefaultFont = 0, ComplexFont = 8;
+constexpr uint16_t HorizDir = 0;
+
+// driver 9 (VGA) with mode 2, or 0 (detect); path is accepted and not used.
+void InitGraph(int16_t& driver, int16_t& mode, const std::string& path);
+int16_t GraphResult();          // the last result; reading it clears it to grOk
+void CloseGraph();              // back to the text screen
+void ClearDevice();
+int16_t GetMaxX();
+int16_t GetMaxY();
+void SetColor(uint16_t colour);
+uint16_t GetColor();
+void SetPalette(uint16_t entry, int16_t value);
+void SetBkColor(uint16_t colour);
+uint16_t GetBkColor();
+void PutPixel(int16_t x, int16_t y, uint16_t colour);
+uint16_t GetPixel(int16_t x, int16_t y);
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void MoveTo(int16_t x, int16_t y);
+void LineTo(int16_t x, int16_t y);
+void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
+void Circle(int16_t x, int16_t y, uint16_t radius);
+void Arc(int16_t x, int16_t y, uint16_t startAngle, uint16_t endAngle, uint16_t radius);
+void OutText(const std::string& cp866);
+void OutTextXY(int16_t x, int16_t y, const std::string& cp866);
+void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
+
+// The graphics start-up shared by linerast, circrast, seedfill, scale2d and rotate2d:
+// InitGraph(9, 2, "d:\BP\bgi"); on failure the program ends at once with exit code 1.
+void StartGraphicsOrExit();
+
+// Whether the device is up (used by the console to echo on the graphics screen).
+bool GraphicsActive();
+
+}  // namespace pc

@@ -1,0 +1,68 @@
+// The emulated display adapter: one picture in whichever mode is set, its palette, and the
+// 80x25 text page. Everything the frontends show comes from here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+enum class Mode : uint8_t {
+    Text80x25,        // colour text, 16 attributes, shown with the 8x16 font (640x400)
+    Vga640x480x16,    // the graphics device's mode
+    Mcga320x200x256,  // the viewer's mode: 256 DAC registers
+};
+
+struct Rgb6 { uint8_t r = 0, g = 0, b = 0; };   // DAC components, 0..63
+struct Rgb8 { uint8_t r = 0, g = 0, b = 0; };
+
+struct Cell { uint8_t ch = ' '; uint8_t attr = 0x07; };
+
+constexpr int TextColumns = 80;
+constexpr int TextRows = 25;
+
+struct Screen {
+    Mode mode = Mode::Text80x25;
+    int width = 0;                    // picture size in the graphics modes, 0 in text mode
+    int height = 0;
+    std::vector<uint8_t> pixels;      // width*height palette indices, row by row
+    // 16-colour mode: palette entry -> 6-bit EGA colour value (bits rgbRGB: 1 B, 2 G, 4 R, 8 b, 16 g, 32 r)
+    std::array<uint8_t, 16> egaPalette{};
+    std::array<Rgb6, 256> dac{};      // 256-colour mode registers
+    std::array<Cell, TextColumns * TextRows> text{};
+    int cursorColumn = 0;             // text cursor, 0-based
+    int cursorRow = 0;
+    uint64_t changes = 0;             // bumped by every change, so a frontend knows what is new
+
+    Screen();                         // text mode, blank page, default palettes
+    void SetMode(Mode m);             // clears the picture (and the text page when entering text mode)
+
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    uint8_t Pixel(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    void SetPixel(int x, int y, uint8_t c) { pixels[size_t(y) * size_t(width) + size_t(x)] = c; ++changes; }
+    Cell& At(int column, int row) { return text[size_t(row) * TextColumns + size_t(column)]; }
+    const Cell& At(int column, int row) const { return text[size_t(row) * TextColumns + size_t(column)]; }
+};
+
+// The default EGA palette of the 16-colour mode and the standard text colours.
+extern const std::array<uint8_t, 16> DefaultEgaPalette;
+Rgb8 EgaColour(uint8_t egaValue);                 // 6-bit EGA value -> what the monitor shows
+Rgb8 DacColour(Rgb6 c);                           // 6-bit DAC components -> 8-bit
+void LoadDefaultDac(std::array<Rgb6, 256>& dac);  // the registers as a mode switch to 13h leaves them
+
+// What the monitor shows: an indexed picture and the colours of its entries.
+// Text mode renders 80x25 cells of 8x16 pixels (640x400) with 16 entries.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> index;       // width*height, row by row
+    std::vector<Rgb8> palette;        // 16 entries in the 16-colour and text modes, 256 in the 256-colour mode
+};
+Image Render(const Screen& s, bool cursorShown = false);
+
+// The 25 lines of the text page as UTF-8, trailing blanks trimmed.
+std::array<std::string, TextRows> TextLines(const Screen& s);
+
+}  // namespace pc
