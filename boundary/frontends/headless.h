@@ -18,6 +18,12 @@ struct HeadlessOptions {
     bool graphics = true;        // false: the graphics start-up fails
 };
 
+// A script that cannot be read: an unknown key name, an unclosed brace, a bad number or name.
+struct ScriptError {
+    std::string message;
+};
+
+// Throws ScriptError for a script it cannot read.
 std::unique_ptr<Frontend> MakeHeadless(HeadlessOptions options);
 
 }  // namespace pc
