@@ -1,0 +1,61 @@
+// The line-by-line seed fill: finds the run of a row around a seed, paints it as one line and
+// looks for further runs on the rows above and below by reading the screen back. The screen is
+// its only record of what is filled.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace seedfill {
+
+// What the fill needs of a screen.
+class Surface {
+public:
+    virtual ~Surface() = default;
+    virtual uint16_t GetPixel(int16_t x, int16_t y) = 0;
+    // A line in the current colour, both ends drawn (the fill draws only horizontal ones).
+    virtual void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) = 0;
+};
+
+class SpanFill {
+public:
+    // A pixel of borderColour or fillColour stops the fill; the screen's current colour is
+    // expected to be fillColour.
+    SpanFill(Surface& screen, uint16_t borderColour, uint16_t fillColour);
+
+    void SeedFill(int16_t x, int16_t y);
+    // Paints the span through (x, y) and every span reached from it; returns its right end.
+    int16_t FillSpan(int16_t x, int16_t y, int16_t dir, int16_t parentLeft, int16_t parentRight);
+
+private:
+    // A row scan of a span: columns from .. to - 1 of row, whose spans continue in dir.
+    struct Scan {
+        int16_t row;
+        int16_t dir;
+        int32_t from;
+        int32_t to;
+    };
+    // One FillSpan call that has painted its span and is part way through its three scans.
+    struct Call {
+        int16_t left;
+        int16_t right;
+        Scan scans[3];
+        int scan;       // the scan under way
+        int32_t c;      // its column
+    };
+    struct Seed {
+        int16_t x, y, dir, parentLeft, parentRight;
+    };
+
+    bool Stops(int32_t x, int16_t y);
+    Call PaintSpan(const Seed& seed);
+    std::optional<Seed> NextSeed(Call& call);
+
+    Surface& screen_;
+    uint16_t borderColour_;
+    uint16_t fillColour_;
+    std::vector<Call> calls_;
+};
+
+}  // namespace seedfill
