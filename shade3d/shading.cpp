@@ -1,0 +1,105 @@
+#include "shading.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "boundary/real.h"
+
+namespace shade3d {
+
+namespace {
+
+int16_t RoundTo16(double v) {
+    return static_cast<int16_t>(pc::Round(v));
+}
+
+// 16-bit whole-number arithmetic, wrapping as the machine's registers do.
+int16_t Mul16(int16_t a, int16_t b) { return static_cast<int16_t>(int32_t(a) * int32_t(b)); }
+int16_t Sub16(int16_t a, int16_t b) { return static_cast<int16_t>(int32_t(a) - int32_t(b)); }
+int16_t Add16(int16_t a, int16_t b) { return static_cast<int16_t>(int32_t(a) + int32_t(b)); }
+
+int16_t Depth(const Solid& solid, const SolidFace& f) {
+    return Add16(Add16(solid.vertices[size_t(f.I0)].VZ, solid.vertices[size_t(f.I1)].VZ),
+                 solid.vertices[size_t(f.I2)].VZ);
+}
+
+// Bubble sort on the table itself, farthest first; equal depths never exchange, so they keep
+// the previous frame's order and a calm frame costs one or two passes.
+void SortFarToNear(Solid& solid) {
+    std::array<int16_t, 20> depth;
+    for (size_t k = 0; k < depth.size(); ++k) depth[k] = Depth(solid, solid.faces[k]);
+    bool exchanged;
+    do {
+        exchanged = false;
+        for (size_t k = 0; k + 1 < depth.size(); ++k) {
+            if (depth[k + 1] > depth[k]) {
+                std::swap(solid.faces[k], solid.faces[k + 1]);
+                std::swap(depth[k], depth[k + 1]);
+                exchanged = true;
+            }
+        }
+    } while (exchanged);
+}
+
+// The shade of a face from its normal (pointing into the solid when the face is shown):
+// -59 looking straight at the light, 0 at right angles to it or turned away.
+int16_t Shade(double nx, double ny, double nz, const LightDirection& light) {
+    const double len = std::sqrt((nx * nx + ny * ny) + nz * nz);
+    nx /= len;
+    ny /= len;
+    nz /= len;
+    const int16_t d = RoundTo16((((light.x * nx) / 1000 + (light.y * ny) / 1000) +
+                                 (light.z * nz) / 1000) * 59);
+    return (d < -60 || d > 0) ? 0 : d;
+}
+
+// Column of the edge from (x0, y0) to (x1, y1) in row y; a flat edge divides by 1.
+int16_t EdgeColumn(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t y) {
+    const int16_t rows = y1 == y0 ? 1 : Sub16(y1, y0);
+    return RoundTo16(double(Mul16(Sub16(x1, x0), Sub16(y, y0))) / rows + x0);
+}
+
+}  // namespace
+
+LightDirection AimLight(const LightPosition& light) {
+    const int16_t s = Add16(Add16(Mul16(light.y, light.y), Mul16(light.x, light.x)), 2500);
+    const double len = std::sqrt(double(s));
+    return {RoundTo16((light.x / len) * 1000), RoundTo16((-light.y / len) * 1000),
+            RoundTo16((-50 / len) * 1000)};
+}
+
+void DrawSolid(Solid& solid, const LightDirection& light, FrameBuffer& fb) {
+    SortFarToNear(solid);
+    for (const SolidFace& face : solid.faces) {
+        const SolidVertex& p0 = solid.vertices[size_t(face.I0)];
+        const SolidVertex& p1 = solid.vertices[size_t(face.I1)];
+        const SolidVertex& p2 = solid.vertices[size_t(face.I2)];
+        const int16_t e2x = Sub16(p2.VX, p0.VX), e2y = Sub16(p2.VY, p0.VY), e2z = Sub16(p2.VZ, p0.VZ);
+        const int16_t e1x = Sub16(p1.VX, p0.VX), e1y = Sub16(p1.VY, p0.VY), e1z = Sub16(p1.VZ, p0.VZ);
+        const double nx = Sub16(Mul16(e2y, e1z), Mul16(e2z, e1y));
+        const double ny = Sub16(Mul16(e2z, e1x), Mul16(e2x, e1z));
+        const double nz = Sub16(Mul16(e2x, e1y), Mul16(e2y, e1x));
+        if (!(nz > 0)) continue;   // turned away from the viewer
+
+        const auto colour = static_cast<uint8_t>(face.ShadeBase + 20 - Shade(nx, ny, nz, light));
+        const ScreenPoint s0 = ProjectVertex(p0), s1 = ProjectVertex(p1), s2 = ProjectVertex(p2);
+        FillTriangle(fb, s0.x, s0.y, s1.x, s1.y, s2.x, s2.y, colour);
+    }
+}
+
+void FillTriangle(FrameBuffer& fb, int16_t xa, int16_t ya, int16_t xb, int16_t yb,
+                  int16_t xc, int16_t yc, uint8_t colour) {
+    if (ya > yb) { std::swap(xa, xb); std::swap(ya, yb); }
+    if (yb > yc) { std::swap(xb, xc); std::swap(yb, yc); }
+    if (ya > yb) { std::swap(xa, xb); std::swap(ya, yb); }
+    for (int row = ya; row <= yc; ++row) {
+        const auto y = static_cast<int16_t>(row);
+        int16_t xl = EdgeColumn(xa, ya, xc, yc, y);
+        int16_t xr = y < yb ? EdgeColumn(xa, ya, xb, yb, y) : EdgeColumn(xb, yb, xc, yc, y);
+        if (xl > xr) std::swap(xl, xr);
+        for (int x = xl; x <= xr; ++x) PutPixel(fb, x, y, colour);
+    }
+}
+
+}  // namespace shade3d
