@@ -18,7 +18,7 @@ constexpr int FloatOverflow = 205, InvalidFloat = 207;
 }  // namespace rte
 
 // A DOS path such as "D:\bp\bin\result1.txt" names a file in the current directory by its
-// own name: "result1.txt".
+// own name: "result1.txt". Empty when no usable name is left ("", ".", "..", a NUL inside).
 std::string LocalPath(const std::string& dosPath);
 
 class TextFile {
@@ -42,6 +42,9 @@ public:
 
 private:
     bool Ready() const;               // no error pending
+    bool Usable(bool forWriting);     // assigned, open, and open the right way; else a failure
+    void Open(const char* mode);
+    bool CloseKeepingData();
     void Fail(int number);
     void Put(const std::string& bytes);
     int Peek();
@@ -57,5 +60,7 @@ void CheckIo();
 // Sets the pending result (the first failure stays until taken).
 void SetIoError(int number);
 bool IoErrorPending();
+// The state at program start: no result pending, checking on.
+void ResetIoState();
 
 }  // namespace pc

@@ -1,1 +1,358 @@
-// (being written)
+#include "boundary/text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace pc {
+
+namespace {
+
+// The upper half of code page 866; the lower half is ASCII.
+constexpr std::array<char16_t, 128> kUpperHalf = {
+    // 0x80..0x9F: А..Я
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    // 0xA0..0xAF: а..п
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    // 0xB0..0xDF: shades, box drawing, blocks
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    // 0xE0..0xEF: р..я
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    // 0xF0..0xFF: Ё ё Є є Ї ї Ў ў ° ∙ · √ № ¤ ■ nbsp
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        // Every character of the code page lies in the Basic Multilingual Plane.
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at text[i], advancing i. Malformed input (a stray continuation
+// byte, a cut-off or overlong sequence, a surrogate, beyond U+10FFFF) yields nothing and
+// advances past one byte.
+std::optional<char32_t> NextCodePoint(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(i);
+    int length;
+    char32_t c;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07;
+    } else {
+        ++i;
+        return std::nullopt;
+    }
+    if (i + length > text.size()) {
+        ++i;
+        return std::nullopt;
+    }
+    for (int k = 1; k < length; ++k) {
+        const uint8_t next = byte(i + k);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return std::nullopt;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return std::nullopt;
+    }
+    i += length;
+    return c;
+}
+
+// Unsigned big integer, 32-bit limbs, least significant first: enough to write the exact
+// binary value of a double in decimal.
+class BigUint {
+public:
+    explicit BigUint(uint64_t v) {
+        while (v != 0) {
+            limbs_.push_back(static_cast<uint32_t>(v));
+            v >>= 32;
+        }
+    }
+
+    void MultiplyBy(uint32_t factor) {
+        uint64_t carry = 0;
+        for (uint32_t& limb : limbs_) {
+            const uint64_t product = uint64_t{limb} * factor + carry;
+            limb = static_cast<uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) limbs_.push_back(static_cast<uint32_t>(carry));
+    }
+
+    void ShiftLeft(unsigned bits) {
+        limbs_.insert(limbs_.begin(), bits / 32, 0u);
+        ShiftWithinLimbs(bits % 32, true);
+    }
+
+    void ShiftRight(unsigned bits) {
+        const size_t drop = std::min<size_t>(bits / 32, limbs_.size());
+        limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(drop));
+        ShiftWithinLimbs(bits % 32, false);
+    }
+
+    bool Bit(unsigned index) const {
+        const size_t limb = index / 32;
+        return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1u) != 0;
+    }
+
+    void Increment() {
+        for (uint32_t& limb : limbs_) {
+            if (++limb != 0) return;
+        }
+        limbs_.push_back(1);
+    }
+
+    std::string Decimal() const {
+        if (limbs_.empty()) return "0";
+        std::vector<uint32_t> rest = limbs_;
+        std::string digits;
+        while (!rest.empty()) {
+            // Divide by 10^9 and take the remainder as nine digits.
+            uint64_t remainder = 0;
+            for (size_t k = rest.size(); k-- > 0;) {
+                const uint64_t part = (remainder << 32) | rest[k];
+                rest[k] = static_cast<uint32_t>(part / 1000000000u);
+                remainder = part % 1000000000u;
+            }
+            while (!rest.empty() && rest.back() == 0) rest.pop_back();
+            for (int k = 0; k < 9; ++k) {
+                digits += static_cast<char>('0' + remainder % 10);
+                remainder /= 10;
+            }
+        }
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        std::reverse(digits.begin(), digits.end());
+        return digits;
+    }
+
+private:
+    void ShiftWithinLimbs(unsigned bits, bool left) {
+        if (bits != 0) {
+            if (left) {
+                uint32_t carry = 0;
+                for (uint32_t& limb : limbs_) {
+                    const uint32_t next = limb >> (32 - bits);
+                    limb = (limb << bits) | carry;
+                    carry = next;
+                }
+                if (carry != 0) limbs_.push_back(carry);
+            } else {
+                for (size_t k = 0; k < limbs_.size(); ++k) {
+                    const uint32_t high = k + 1 < limbs_.size() ? limbs_[k + 1] << (32 - bits) : 0;
+                    limbs_[k] = (limbs_[k] >> bits) | high;
+                }
+            }
+        }
+        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+    }
+
+    std::vector<uint32_t> limbs_;
+};
+
+std::string RightAligned(std::string text, int width) {
+    if (width > 0 && text.size() < static_cast<size_t>(width)) {
+        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    }
+    return text;
+}
+
+// The digits of round(|v| * 10^decimals), halves away from zero, worked on the exact binary
+// value: |v| = mantissa * 2^exponent.
+std::string ScaledDigits(double magnitude, int decimals) {
+    int exponent;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    BigUint scaled(mantissa);
+    for (int k = 0; k < decimals; ++k) scaled.MultiplyBy(10);
+    if (exponent >= 0) {
+        scaled.ShiftLeft(static_cast<unsigned>(exponent));
+    } else {
+        const auto dropped = static_cast<unsigned>(-exponent);
+        // The first bit shifted out is the half: set means at least half, so round up.
+        const bool roundUp = scaled.Bit(dropped - 1);
+        scaled.ShiftRight(dropped);
+        if (roundUp) scaled.Increment();
+    }
+    return scaled.Decimal();
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+char32_t UnicodeOf(uint8_t cp866) {
+    return cp866 < 0x80 ? char32_t{cp866} : char32_t{kUpperHalf[cp866 - 0x80]};
+}
+
+std::optional<uint8_t> Cp866Of(char32_t codePoint) {
+    if (codePoint < 0x80) return static_cast<uint8_t>(codePoint);
+    for (size_t k = 0; k < kUpperHalf.size(); ++k) {
+        if (kUpperHalf[k] == codePoint) return static_cast<uint8_t>(0x80 + k);
+    }
+    return std::nullopt;
+}
+
+std::string ToUtf8(std::string_view cp866) {
+    std::string out;
+    out.reserve(cp866.size() * 2);
+    for (const char c : cp866) AppendUtf8(out, UnicodeOf(static_cast<uint8_t>(c)));
+    return out;
+}
+
+std::string ToCp866(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const std::optional<char32_t> c = NextCodePoint(utf8, i);
+        const std::optional<uint8_t> byte = c ? Cp866Of(*c) : std::nullopt;
+        out += byte ? static_cast<char>(*byte) : '?';
+    }
+    return out;
+}
+
+std::string FormatInt(int64_t value, int width) {
+    return RightAligned(std::to_string(value), width);
+}
+
+std::string FormatReal(double value, int width, int decimals) {
+    if (std::isnan(value)) return RightAligned("NaN", width);
+    if (std::isinf(value)) return RightAligned(value < 0 ? "-Inf" : "Inf", width);
+    decimals = std::max(decimals, 0);
+    std::string digits = value == 0 ? "0" : ScaledDigits(std::fabs(value), decimals);
+    // At least one digit before the point.
+    if (digits.size() < static_cast<size_t>(decimals) + 1) {
+        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    }
+    if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
+    // The sign follows the value, not the digits shown: -0.0001 is "-0.000". A negative zero
+    // is no negative value.
+    if (value < 0) digits.insert(0, 1, '-');
+    return RightAligned(std::move(digits), width);
+}
+
+std::optional<int32_t> ParseInt32(std::string_view text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && text[i] == '$') {
+        // Hexadecimal: the 32 bits as written, two's complement; then the sign.
+        ++i;
+        if (i == text.size()) return std::nullopt;
+        uint64_t bits = 0;
+        for (; i < text.size(); ++i) {
+            const int digit = HexDigit(text[i]);
+            if (digit < 0) return std::nullopt;
+            bits = bits * 16 + static_cast<uint64_t>(digit);
+            if (bits > 0xFFFFFFFFu) return std::nullopt;
+        }
+        auto value = static_cast<uint32_t>(bits);
+        if (negative) value = 0u - value;
+        return static_cast<int32_t>(value);
+    }
+    if (i == text.size()) return std::nullopt;
+    // Decimal: the magnitude may reach 2^31 only when negative.
+    const uint64_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+    uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i])) return std::nullopt;
+        magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+        if (magnitude > limit) return std::nullopt;
+    }
+    const auto bits = static_cast<uint32_t>(negative ? 0u - magnitude : magnitude);
+    return static_cast<int32_t>(bits);
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+    // [sign] digits [. [digits]] [e [sign] digits], or [sign] . digits [e ...]: at least one
+    // digit in the mantissa and in an exponent, and nothing else in the text.
+    const auto digitsFrom = [&](size_t k) {
+        while (k < text.size() && IsDigit(text[k])) ++k;
+        return k;
+    };
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t intBegin = i;
+    const size_t intEnd = digitsFrom(intBegin);
+    size_t fracBegin = intEnd, fracEnd = intEnd;
+    if (fracBegin < text.size() && text[fracBegin] == '.') fracEnd = digitsFrom(++fracBegin);
+    if (intEnd == intBegin && fracEnd == fracBegin) return std::nullopt;
+    i = fracEnd;
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool down = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const size_t expEnd = digitsFrom(i);
+        if (expEnd == i) return std::nullopt;
+        // Clamped: beyond this only the direction matters.
+        for (; i < expEnd; ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), 100000L);
+        if (down) exponent = -exponent;
+    }
+    if (i != text.size()) return std::nullopt;
+
+    double value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data() + intBegin, last, value);
+    if (end != last) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double is zero; too large is no number. The decimal order of the
+        // first significant digit tells which: 2 for "123.4", -3 for "0.0012".
+        const size_t intSignificant = text.find_first_not_of('0', intBegin);
+        long order;
+        if (intSignificant < intEnd) {
+            order = static_cast<long>(intEnd - intSignificant) - 1;
+        } else {
+            const size_t fracSignificant = text.find_first_not_of('0', fracBegin);
+            order = -static_cast<long>(fracSignificant - fracBegin) - 1;
+        }
+        if (order + exponent > 0) return std::nullopt;
+        value = 0;
+    } else if (error != std::errc{}) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace pc

@@ -1,0 +1,270 @@
+// Text files of the run time: bytes on the disk, line reading, and the input/output result.
+#include "boundary/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "boundary/crt.h"
+#include "boundary/frontends/headless.h"
+#include "boundary/machine.h"
+#include "boundary/text.h"
+
+namespace {
+
+// Every test works in a fresh temporary directory, which is the current directory, with
+// checking off unless it says otherwise.
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
+        char pattern[] = "/tmp/rasterlab-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        pc::ResetIoState();
+        pc::SetIoChecking(false);
+    }
+    void TearDown() override {
+        pc::ResetIoState();
+        ASSERT_EQ(chdir(previous_), 0);
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
+    static std::string Contents(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Make(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::vector<std::string> ReadAll(const std::string& name) {
+        pc::TextFile f;
+        f.Assign(name);
+        f.Reset();
+        std::vector<std::string> lines;
+        for (int guard = 0; !f.Eof() && guard < 100; ++guard) {
+            std::string line;
+            f.ReadLn(line);
+            lines.push_back(line);
+        }
+        f.Close();
+        return lines;
+    }
+
+    char previous_[PATH_MAX];
+    std::string dir_;
+};
+
+TEST_F(Files, WritesCodePageBytesWithCrLfAndReadsThemBack) {
+    {
+        pc::TextFile f;
+        f.Assign("D:\\bp\\bin\\result1.txt");
+        f.Rewrite();
+        f.WriteLn(pc::CP("линия(") + "0,0,8,2)");
+        f.Write(int64_t{7});
+        f.Write("  (");
+        f.Write(-0.0625, 0, 3);
+        f.Write(",");
+        f.Write(0.5625, 0, 3);
+        f.Write(int64_t{-3}, 4);
+        f.WriteLn();
+        f.WriteLn("");
+        f.Close();
+    }
+    const std::string expected = "\xAB\xA8\xAD\xA8\xEF(0,0,8,2)\r\n7  (-0.063,0.563  -3\r\n\r\n";
+    EXPECT_EQ(Contents("result1.txt"), expected);
+    EXPECT_EQ(ReadAll("result1.txt"),
+              (std::vector<std::string>{"\xAB\xA8\xAD\xA8\xEF(0,0,8,2)", "7  (-0.063,0.563  -3", ""}));
+    EXPECT_EQ(pc::IOResult(), 0);
+}
+
+TEST_F(Files, LineEndsAndTheEndOfText) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one\r\ntwo\nthree\rfour", {"one", "two", "three", "four"}},
+        {"a\n\nb\n", {"a", "", "b"}},        // lone LF, as today's editors write
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"ab\r\n\x1A" "cd\r\n", {"ab"}},     // Ctrl-Z ends the text
+        {"ab\x1A" "cd", {"ab"}},
+        {"\x1A", {}},
+    };
+    for (const Case& c : cases) {
+        Make("data.txt", c.bytes);
+        EXPECT_EQ(ReadAll("data.txt"), c.lines) << c.bytes;
+    }
+    EXPECT_EQ(pc::IOResult(), 0);
+}
+
+TEST_F(Files, LongLinesKeep255Characters) {
+    Make("data.txt", std::string(300, 'x') + "\r\n" + std::string(255, 'y') + "\nend");
+    EXPECT_EQ(ReadAll("data.txt"),
+              (std::vector<std::string>{std::string(255, 'x'), std::string(255, 'y'), "end"}));
+}
+
+TEST_F(Files, RewriteTruncatesAndTheDestructorKeepsWhatWasWritten) {
+    Make("result.txt", "old contents that are longer\r\n");
+    {
+        pc::TextFile f;
+        f.Assign("D:\\bp\\bin\\result.txt");
+        f.Rewrite();
+        f.Write("new");
+    }   // not closed: going out of scope closes it
+    EXPECT_EQ(Contents("result.txt"), "new");
+    EXPECT_EQ(pc::IOResult(), 0);
+}
+
+TEST_F(Files, LocalPathTakesTheFilesOwnName) {
+    struct Case {
+        std::string dos, local;
+    };
+    const Case cases[] = {
+        {"D:\\bp\\bin\\result1.txt", "result1.txt"},
+        {"d:\\bp\\bin\\result4.txt", "result4.txt"},
+        {"data.txt", "data.txt"},
+        {"d:result.txt", "result.txt"},
+        {"../up/x.txt", "x.txt"},
+        {"D:\\bp\\", ""},
+        {"", ""},
+        {".", ""},
+        {"D:\\..", ""},
+        {std::string("a\0b", 3), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::LocalPath(c.dos), c.local) << c.dos;
+}
+
+TEST_F(Files, OpenFailuresAndMisuseGiveTheirNumbers) {
+    ASSERT_EQ(mkdir("result2.txt", 0755), 0);
+    struct Case {
+        const char* what;
+        void (*run)();
+        int result;
+    };
+    const Case cases[] = {
+        {"reset of a missing file", [] { pc::TextFile f; f.Assign("D:\\bp\\bin\\absent.txt"); f.Reset(); }, 2},
+        {"a name with no file part", [] { pc::TextFile f; f.Assign("D:\\bp\\"); f.Rewrite(); }, 3},
+        {"reset of a directory", [] { pc::TextFile f; f.Assign("result2.txt"); f.Reset(); }, 5},
+        {"rewrite of a directory", [] { pc::TextFile f; f.Assign("result2.txt"); f.Rewrite(); }, 5},
+        {"unassigned", [] { pc::TextFile f; f.Reset(); }, 102},
+        {"write before opening", [] { pc::TextFile f; f.Assign("x.txt"); f.Write("a"); }, 103},
+        {"close twice", [] { pc::TextFile f; f.Assign("x.txt"); f.Rewrite(); f.Close(); f.Close(); }, 103},
+        {"eof of a file being written", [] { pc::TextFile f; f.Assign("x.txt"); f.Rewrite(); f.Eof(); }, 104},
+        {"read of a file being written", [] {
+             pc::TextFile f; f.Assign("x.txt"); f.Rewrite();
+             std::string s; f.ReadLn(s); }, 104},
+        {"write of a file being read", [] {
+             pc::TextFile f; f.Assign("x.txt"); f.Rewrite(); f.Close(); f.Reset(); f.WriteLn("a"); }, 105},
+    };
+    for (const Case& c : cases) {
+        c.run();
+        EXPECT_EQ(pc::IOResult(), c.result) << c.what;
+        EXPECT_EQ(pc::IOResult(), 0) << c.what << ": taking the result clears it";
+    }
+}
+
+TEST_F(Files, APendingResultStopsEveryOperationUntilTaken) {
+    pc::TextFile missing;
+    missing.Assign("absent.txt");
+    missing.Reset();
+    EXPECT_TRUE(missing.Eof());   // a failed file reads as ended, so no read loop hangs
+
+    pc::TextFile out;
+    out.Assign("result.txt");
+    out.Rewrite();                // does nothing: nothing is created
+    EXPECT_NE(access("result.txt", F_OK), 0);
+    out.Reset();                  // would fail with 2 itself: the first result stays
+
+    EXPECT_EQ(pc::IOResult(), 2);
+    out.Rewrite();
+    out.Write("kept ");
+    pc::SetIoError(pc::rte::InvalidNumber);   // a failed console read, say
+    out.WriteLn("dropped");
+    out.Close();                  // does nothing either
+    EXPECT_EQ(pc::IOResult(), pc::rte::InvalidNumber);
+    out.Close();
+    EXPECT_EQ(Contents("result.txt"), "kept ");
+    EXPECT_EQ(pc::IOResult(), 0);
+}
+
+TEST_F(Files, AFullDiskIsAWriteError) {
+    ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
+    pc::TextFile f;
+    f.Assign("D:\\bp\\bin\\full.txt");
+    f.Rewrite();
+    EXPECT_EQ(pc::IOResult(), 0);
+    f.Write("a line that cannot land");
+    f.WriteLn();
+    EXPECT_EQ(pc::IOResult(), pc::rte::DiskWrite);
+}
+
+TEST_F(Files, AFullDiskIsAWriteErrorAtCloseToo) {
+    ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
+    pc::TextFile f;
+    f.Assign("full.txt");
+    f.Rewrite();
+    f.Write("no line end yet");
+    f.Close();
+    EXPECT_EQ(pc::IOResult(), pc::rte::DiskWrite);
+}
+
+// With checking on, a failure ends the program with the run-time error report.
+int RunChecked(void (*body)(), std::string& transcript) {
+    std::ostringstream out, notices;
+    pc::StartMachine(pc::MakeHeadless({"", "", &out, &notices}));
+    pc::SetIoChecking(true);
+    const int code = pc::RunBody(body);
+    transcript = out.str();
+    return code;
+}
+
+TEST_F(Files, WithCheckingOnAFailureEndsTheProgram) {
+    ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
+    struct Case {
+        void (*body)();
+        int code;
+    };
+    const Case cases[] = {
+        {[] { pc::TextFile f; f.Assign("data.txt"); f.Reset(); }, 2},
+        {[] { pc::TextFile f; f.Assign("full.txt"); f.Rewrite(); f.WriteLn("x"); }, 101},
+        {[] { pc::TextFile f; f.Reset(); }, 102},
+        {[] {   // an error left pending with checking off is raised by the next operation
+             pc::SetIoChecking(false);
+             pc::TextFile f;
+             f.Assign("data.txt");
+             f.Reset();
+             pc::SetIoChecking(true);
+             f.Assign("result.txt");
+             f.Rewrite();
+         }, 2},
+    };
+    for (const Case& c : cases) {
+        std::string transcript;
+        EXPECT_EQ(RunChecked(c.body, transcript), c.code);
+        EXPECT_NE(transcript.find("Runtime error " + std::to_string(c.code)), std::string::npos)
+            << transcript;
+    }
+    EXPECT_NE(access("result.txt", F_OK), 0);
+    std::string transcript;
+    EXPECT_EQ(RunChecked([] {
+                  pc::TextFile f;
+                  f.Assign("result.txt");
+                  f.Rewrite();
+                  f.WriteLn("ok");
+                  f.Close();
+              }, transcript), 0);
+    EXPECT_EQ(Contents("result.txt"), "ok\r\n");
+}
+
+}  // namespace

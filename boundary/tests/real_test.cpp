@@ -1,0 +1,149 @@
+// The run time's rounding and the 6-byte real's 40-bit significand.
+#include "boundary/real.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <sstream>
+
+#include "boundary/frontends/headless.h"
+#include "boundary/machine.h"
+
+namespace {
+
+TEST(Real48, HeldValuesOfTheShow) {
+    // The scales and angles as the programs hold them, to the last bit.
+    struct Case {
+        double decimal, held;
+    };
+    const Case cases[] = {
+        {0.017, 0.016999999999995907},
+        {0.013, 0.01300000000000523},
+        {0.02, 0.020000000000010232},
+        {0.01, 0.010000000000005116},
+        {std::numbers::pi / 8, 0.39269908169853807},
+        {std::numbers::pi / 180, 0.017453292519945762},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pc::Real48(c.decimal), c.held) << c.decimal;
+        EXPECT_EQ(pc::Real48(-c.decimal), -c.held) << c.decimal;
+    }
+}
+
+// A palette ramp entry as the viewer computes it: quotient, product and sum each held as a
+// 6-byte real, then rounded.
+int RampEntry(int from, int to, int steps, int step) {
+    const double quotient = pc::Real48(static_cast<double>(to - from) / steps);
+    const double product = pc::Real48(quotient * step);
+    return pc::Round(pc::Real48(product + from));
+}
+
+TEST(Real48, RampsDepartFromExactRoundingOnlyWhereThe40BitsShow) {
+    // 63/60 is held slightly below 1.05: 31.5 and 52.5 fall short of their half, 10.5 does not.
+    EXPECT_EQ(RampEntry(0, 63, 60, 10), 11);
+    EXPECT_EQ(RampEntry(0, 63, 60, 30), 31);
+    EXPECT_EQ(RampEntry(0, 63, 60, 50), 52);
+    // The ramps the viewer loads: every other entry is the exactly rounded value.
+    struct Ramp {
+        int from, to, steps;
+    };
+    const Ramp ramps[] = {{0, 63, 60}, {0, 42, 18}, {63, 63, 18}, {0, 0, 60}};
+    for (const Ramp& r : ramps) {
+        for (int step = 0; step <= r.steps; ++step) {
+            if (r.steps == 60 && r.to == 63 && (step == 30 || step == 50)) continue;
+            // from + (to - from) * step / steps, halves up, in integers (all values are >= 0).
+            const int numerator = r.from * r.steps + (r.to - r.from) * step;
+            const int exact = (2 * numerator + r.steps) / (2 * r.steps);
+            EXPECT_EQ(RampEntry(r.from, r.to, r.steps, step), exact)
+                << r.from << ".." << r.to << " step " << step;
+        }
+    }
+}
+
+TEST(Real48, FortyBitsNearestTiesToEven) {
+    const double ulp = std::ldexp(1.0, -39);   // of a value in [1, 2)
+    struct Case {
+        double value, held;
+    };
+    const Case cases[] = {
+        {1.5, 1.5},
+        {-1024.0, -1024.0},
+        {1 + ulp, 1 + ulp},
+        {1 + ulp / 2, 1.0},                     // tie, down to even
+        {1 + 3 * ulp / 2, 1 + 2 * ulp},         // tie, up to even
+        {1 + ulp / 2 + DBL_EPSILON, 1 + ulp},   // past the tie
+        {-(1 + 3 * ulp / 2), -(1 + 2 * ulp)},
+        {2 - ulp / 4, 2.0},                     // carries into the next binade
+        {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::denorm_min()},
+        // A subnormal with 44 significant bits keeps 40 of them.
+        {std::ldexp(std::ldexp(1.0, 44) - 1, -1074), std::ldexp(1.0, -1030)},
+        {DBL_MAX, std::numeric_limits<double>::infinity()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::Real48(c.value), c.held) << c.value;
+    EXPECT_TRUE(std::signbit(pc::Real48(-0.0)));
+    EXPECT_EQ(pc::Real48(0.0), 0.0);
+    EXPECT_TRUE(std::isnan(pc::Real48(std::nan(""))));
+}
+
+TEST(Round, HalvesAwayFromZero) {
+    struct Case {
+        double value;
+        int32_t rounded;
+    };
+    const Case cases[] = {
+        {2.5, 3},   {-2.5, -3},   {0.5, 1},   {-0.5, -1},  {1.5, 2},   {2.4999999999999996, 2},
+        {0.49999999999999994, 0}, {-0.49999999999999994, 0},   {239.5, 240},
+        {2147483647.4, 2147483647}, {-2147483648.4, std::numeric_limits<int32_t>::min()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::Round(c.value), c.rounded) << c.value;
+}
+
+TEST(RoundHalfEven, ExactHalvesToTheEvenNeighbour) {
+    struct Case {
+        long double value;
+        int32_t rounded;
+    };
+    const Case cases[] = {
+        {2.5L, 2},  {-3.5L, -4}, {3.5L, 4},  {-2.5L, -2}, {0.5L, 0},  {-0.5L, 0},  {1.5L, 2},
+        {std::nextafter(2.5L, 3.0L), 3}, {std::nextafter(-2.5L, 0.0L), -2}, {0.4L, 0},   {-7.6L, -8},
+        {2147483646.5L, 2147483646}, {-2147483648.5L, std::numeric_limits<int32_t>::min()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::RoundHalfEven(c.value), c.rounded) << c.value;
+}
+
+// A value that cannot be rounded into 32 bits ends the program with run-time error 207.
+double gOutOfRange;
+bool gHalfEven;
+
+int RunRound(double value, bool halfEven, std::string& transcript) {
+    std::ostringstream out, notices;
+    pc::StartMachine(pc::MakeHeadless({"", "", &out, &notices}));
+    gOutOfRange = value;
+    gHalfEven = halfEven;
+    const int code = pc::RunBody([] {
+        if (gHalfEven) pc::RoundHalfEven(gOutOfRange);
+        else pc::Round(gOutOfRange);
+    });
+    transcript = out.str();
+    return code;
+}
+
+TEST(Round, OutsideThe32BitRangeIsRuntimeError207) {
+    const double values[] = {2147483647.5, -2147483649.5, 1e10, std::nan(""),
+                             std::numeric_limits<double>::infinity()};
+    for (const double v : values) {
+        for (const bool halfEven : {false, true}) {
+            std::string transcript;
+            EXPECT_EQ(RunRound(v, halfEven, transcript), 207) << v;
+            EXPECT_NE(transcript.find("Runtime error 207"), std::string::npos) << transcript;
+        }
+    }
+    std::string transcript;
+    EXPECT_EQ(RunRound(2147483646.5, true, transcript), 0);   // stays inside: no error
+}
+
+}  // namespace
