@@ -1,0 +1,76 @@
+#include "circrast/circle_steps.h"
+
+namespace circrast {
+
+namespace {
+
+int16_t I16(int v) { return static_cast<int16_t>(v); }
+
+class Quadrant {
+public:
+    explicit Quadrant(int16_t radius) : y_(radius), D_(I16(2 * (1 - radius))) {
+        steps_.push_back({0, Move::Start, x_, y_, D_});
+    }
+
+    std::vector<Step> Run() {
+        const int16_t limit = 0;
+        // The three tests look at D one after the other, so a pass can make more than one move.
+        while (y_ > limit) {
+            k_ = I16(k_ + 1);
+            if (D_ < 0) {
+                const int16_t d = I16(2 * D_ + 2 * y_ - 1);
+                Make(d <= 0 ? Move::Horizontal : Move::Diagonal);
+            }
+            if (D_ > 0) {
+                const int16_t d = I16(2 * D_ - 2 * x_ - 1);
+                Make(d <= 0 ? Move::Diagonal : Move::Vertical);
+            }
+            if (D_ == 0) Make(Move::Diagonal);
+        }
+        return steps_;
+    }
+
+private:
+    // D is updated with the new x and y.
+    void Make(Move move) {
+        switch (move) {
+            case Move::Horizontal:
+                x_ = I16(x_ + 1);
+                D_ = I16(D_ + 2 * x_ + 1);
+                break;
+            case Move::Diagonal:
+                x_ = I16(x_ + 1);
+                y_ = I16(y_ - 1);
+                D_ = I16(D_ + 2 * x_ - 2 * y_ + 2);
+                break;
+            case Move::Vertical:
+                y_ = I16(y_ - 1);
+                D_ = I16(D_ - 2 * y_ + 1);
+                break;
+            case Move::Start:
+                break;
+        }
+        steps_.push_back({k_, move, x_, y_, D_});
+    }
+
+    int16_t x_ = 0;
+    int16_t y_;
+    int16_t D_;
+    int16_t k_ = 0;
+    std::vector<Step> steps_;
+};
+
+}  // namespace
+
+std::vector<Step> QuadrantSteps(int16_t radius) { return Quadrant(radius).Run(); }
+
+std::array<Point, 4> Images(const Step& step, Point centre) {
+    const Point rightBelow{I16(centre.x + step.x), I16(centre.y + step.y)};
+    const Point leftBelow{I16(centre.x - step.x), I16(centre.y + step.y)};
+    const Point rightAbove{I16(centre.x + step.x), I16(centre.y - step.y)};
+    const Point leftAbove{I16(centre.x - step.x), I16(centre.y - step.y)};
+    if (step.move == Move::Start) return {leftBelow, rightBelow, rightAbove, leftAbove};
+    return {rightBelow, leftBelow, rightAbove, leftAbove};
+}
+
+}  // namespace circrast

@@ -1,0 +1,33 @@
+// Bresenham's incremental circle over one quadrant, from the top point (0, r) to the side point
+// (r, 0), with integer decisions only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace circrast {
+
+enum class Move : uint8_t { Start, Horizontal, Diagonal, Vertical };
+
+// The start point or one move, with the values after it; k is the pass that made it.
+struct Step {
+    int16_t k;
+    Move move;
+    int16_t x, y, D;
+    bool operator==(const Step&) const = default;
+};
+
+// The start point and every move of the method, in order.
+std::vector<Step> QuadrantSteps(int16_t radius);
+
+struct Point {
+    int16_t x, y;
+    bool operator==(const Point&) const = default;
+};
+
+// The four screen images of a step's point about the centre, in the order they are plotted:
+// the start point has the first pair the other way round.
+std::array<Point, 4> Images(const Step& step, Point centre);
+
+}  // namespace circrast
