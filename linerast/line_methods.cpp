@@ -1,0 +1,137 @@
+#include "line_methods.h"
+
+#include <cstdlib>
+
+#include "boundary/files.h"
+#include "boundary/graph.h"
+#include "boundary/real.h"
+#include "boundary/text.h"
+
+namespace linerast {
+
+const char* const DdaTable = "D:\\bp\\bin\\result1.txt";
+const char* const StepwiseTable = "D:\\bp\\bin\\result.txt";
+const char* const BresenhamTable = "D:\\bp\\bin\\result2.txt";
+
+namespace {
+
+// 16-bit integer arithmetic, wrapping as the program's integers do.
+int16_t Wrap(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+struct ScreenEnds {
+    int16_t X1, Y1, X2, Y2;
+};
+
+ScreenEnds ToScreen(Segment s) {
+    return {Wrap(s.x1 + 320), Wrap(240 - s.y1), Wrap(s.x2 + 320), Wrap(240 - s.y2)};
+}
+
+void Plot(int32_t x, int32_t y, uint16_t colour) { pc::PutPixel(Wrap(x), Wrap(y), colour); }
+
+}  // namespace
+
+int16_t Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+std::vector<Step> TraceDda(Segment s, uint8_t colour) {
+    const auto [X1, Y1, X2, Y2] = ToScreen(s);
+    const int adx = std::abs(Wrap(X2 - X1)), ady = std::abs(Wrap(Y2 - Y1));
+    const int L = adx >= ady ? adx : ady;
+    std::vector<Step> steps;
+    if (L == 0) return steps;   // ends that coincide: no step
+    const double dx = double(Wrap(X2 - X1)) / L, dy = double(Wrap(Y2 - Y1)) / L;
+    double x = X1 + 0.5 * Sign(dx), y = Y1 + 0.5 * Sign(dy);
+    for (int i = 1; i <= L; ++i) {
+        steps.push_back({x - 320, 240 - y});
+        Plot(pc::Round(x), pc::Round(y), colour);
+        x = x + dx;
+        y = y + dy;
+    }
+    return steps;
+}
+
+std::vector<Step> TraceStepwise(Segment s, uint16_t colour) {
+    const auto [X1, Y1, X2, Y2] = ToScreen(s);
+    std::vector<Step> steps;
+    if (X1 == X2) {
+        if (Y1 == Y2) {
+            pc::PutPixel(X1, Y1, colour);
+            steps.push_back({double(X1 - 320), double(240 - Y1)});   // the single point's row
+        } else {
+            pc::OutText("error");
+        }
+        return steps;
+    }
+    const double m = double(Wrap(Y2 - Y1)) / double(Wrap(X2 - X1));
+    const int left = X1 < X2 ? X1 : X2, right = X1 < X2 ? X2 : X1;
+    double y = X1 < X2 ? Y1 : Y2;
+    for (int X = left; X <= right; ++X) {
+        steps.push_back({double(X - 320), 240 - y});
+        Plot(X, pc::Round(y), colour);
+        y = y + m;
+    }
+    return steps;
+}
+
+std::vector<Step> TraceBresenham(Segment s, uint8_t colour) {
+    const auto [X1, Y1, X2, Y2] = ToScreen(s);
+    int16_t x = X1, y = Y1;
+    int16_t deltaX = Wrap(std::abs(Wrap(X2 - X1))), deltaY = Wrap(std::abs(Wrap(Y2 - Y1)));
+    const int16_t s1 = Sign(double(Wrap(X2 - X1))), s2 = Sign(double(Wrap(Y2 - Y1)));
+    int16_t interchange = 0;
+    if (deltaY > deltaX) {
+        std::swap(deltaX, deltaY);
+        interchange = 1;
+    }
+    int16_t e = Wrap(2 * deltaY - deltaX);
+    std::vector<Step> steps;
+    for (int i = 1; i <= deltaX; ++i) {
+        pc::PutPixel(x, y, colour);
+        steps.push_back({double(x - 320), double(240 - y)});
+        while (e >= 0) {
+            if (interchange == 1) x = Wrap(x + s1);
+            else y = Wrap(y + s2);
+            e = Wrap(e - 2 * deltaX);
+        }
+        if (interchange == 1) y = Wrap(y + s2);
+        else x = Wrap(x + s1);
+        e = Wrap(e + 2 * deltaY);
+    }
+    return steps;
+}
+
+std::string StepTableRow(int n, const Step& step, XPiece x) {
+    const std::string xText = x == XPiece::Integer ? pc::FormatInt(int64_t(step.x)) : pc::FormatReal(step.x, 0, 3);
+    return pc::FormatInt(n) + "  (" + xText + "," + pc::FormatReal(step.y, 0, 3) + ")  (" +
+           pc::FormatInt(pc::Round(step.x)) + " , " + pc::FormatInt(pc::Round(step.y)) + ")";
+}
+
+void WriteStepTable(const std::string& dosPath, const std::string& title, Segment s,
+                    const std::vector<Step>& steps, XPiece x) {
+    pc::TextFile table;
+    table.Assign(dosPath);
+    table.Rewrite();
+    table.WriteLn(pc::CP("линия(") + pc::FormatInt(s.x1) + "," + pc::FormatInt(s.y1) + "," +
+                  pc::FormatInt(s.x2) + "," + pc::FormatInt(s.y2) + ")");
+    table.WriteLn(title);
+    table.WriteLn(pc::CP("шаг    (x,y)         Pixel  "));
+    for (size_t i = 0; i < steps.size(); ++i) table.WriteLn(StepTableRow(int(i + 1), steps[i], x));
+    table.Close();
+}
+
+// The titles keep their Latin p where the program had one.
+void DdaLine(Segment s, uint8_t colour) {
+    const std::vector<Step> steps = TraceDda(s, colour);
+    WriteStepTable(DdaTable, pc::CP("Цифpовой диффиpенциальный анализатоp:"), s, steps, XPiece::Real);
+}
+
+void StepwiseLine(Segment s, uint16_t colour) {
+    const std::vector<Step> steps = TraceStepwise(s, colour);
+    WriteStepTable(StepwiseTable, pc::CP("пошаговый алгоритм:"), s, steps, XPiece::Integer);
+}
+
+void BresenhamLine(Segment s, uint8_t colour) {
+    const std::vector<Step> steps = TraceBresenham(s, colour);
+    WriteStepTable(BresenhamTable, pc::CP("Алгоpитм Бpозенхейма:"), s, steps, XPiece::Real);
+}
+
+}  // namespace linerast

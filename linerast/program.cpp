@@ -1,0 +1,65 @@
+#include "program.h"
+
+#include "boundary/crt.h"
+#include "boundary/graph.h"
+#include "boundary/text.h"
+#include "line_methods.h"
+
+namespace linerast {
+
+namespace {
+
+// A typed number is read as 32 bits and stored in its variable's width.
+int32_t Ask(const char* promptUtf8) {
+    pc::WriteLn(pc::CP(promptUtf8));
+    int32_t value = 0;
+    pc::ReadInt32(value);
+    return value;
+}
+
+int16_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+}  // namespace
+
+void Program() {
+    pc::ClrScr();
+    // The p of "отpезка" and the y of prompts 2 and 4 are Latin; the х of 1 and 3 Cyrillic.
+    Segment s{};
+    s.x1 = Low16(Ask("Ведите начало отpезка по х"));
+    s.y1 = Low16(Ask("Ведите начало отpезка по y"));
+    s.x2 = Low16(Ask("Ведите конец отpезка по х"));
+    s.y2 = Low16(Ask("Ведите конец отpезка по y"));
+    const uint8_t colour = static_cast<uint8_t>(Ask("Ведите цвет отpезка"));
+
+    pc::StartGraphicsOrExit();
+    DdaLine(s, colour);
+    StepwiseLine(s, 5);
+    BresenhamLine(s, 5);
+    while (!pc::KeyPressed()) {
+    }
+}
+
+const char* const Help =
+    "linerast: a segment becomes pixels, three ways.\n"
+    "\n"
+    "Type the segment's two ends (x1, y1, x2, y2, in a frame whose origin is the screen's\n"
+    "centre, y upward) and a colour (0-15), one per line or several on one line. The program\n"
+    "draws the segment on the 640x480 graphics screen with the digital differential analyser\n"
+    "(in your colour), then with the step-by-step method and with Bresenham's method (both in\n"
+    "magenta, over it), and writes one step table per method. Press any key to end.\n"
+    "\n"
+    "Files (written in the current directory, code page 866, CR LF):\n"
+    "  result1.txt  the digital differential analyser's steps\n"
+    "  result.txt   the step-by-step method's steps\n"
+    "  result2.txt  Bresenham's steps\n"
+    "\n"
+    "Settings:\n"
+    "  RASTERLAB_DISPLAY=window|headless  where it runs (default: a window when one can open)\n"
+    "  RASTERLAB_INPUT=FILE               headless: the input script (else standard input)\n"
+    "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
+    "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail\n"
+    "\n"
+    "Exit codes: 0 done, 1 no graphics, 106 a value that is no whole number, 2/3/5/101 a step\n"
+    "table that cannot be written, 124 a headless script that ran out.\n";
+
+}  // namespace linerast

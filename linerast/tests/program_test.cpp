@@ -1,0 +1,136 @@
+// linerast as a user runs it: headless from a script, checking exit code, files, transcript
+// and snapshot pixels.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "boundary/png.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Run : ::testing::Test {
+    fs::path dir;
+    int code = -1;
+    std::string out, err;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("linerast-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "snaps");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Linerast(const std::string& script, const std::string& env = "") {
+        std::ofstream(dir / "script.txt", std::ios::binary) << script;
+        const std::string cmd = "cd '" + dir.string() + "' && " + env +
+                                " RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps '" +
+                                RASTERLAB_BINARY_DIR "/linerast/linerast' >out.txt 2>err.txt";
+        const int status = std::system(cmd.c_str());
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        out = Slurp(dir / "out.txt");
+        err = Slurp(dir / "err.txt");
+    }
+};
+
+const char* const Prompts =
+    "Ведите начало отpезка по х\nВедите начало отpезка по y\nВедите конец отpезка по х\n"
+    "Ведите конец отpезка по y\nВедите цвет отpезка\n";
+
+TEST_F(Run, FiveValuesOnOneLineDrawAllThreeAndWriteTheTables) {
+    Linerast("0 0 8 2 5\n{snap drawn}x");
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_EQ(out, std::string(Prompts) + "0 0 8 2 5\n");
+
+    // Code page 866 bytes, spelled out.
+    const std::string head = "\xAB\xA8\xAD\xA8\xEF(0,0,8,2)\r\n";   // линия(
+    const std::string heading = "\xE8\xA0\xA3    (x,y)         Pixel  \r\n";   // шаг
+    EXPECT_EQ(Slurp(dir / "result1.txt"),
+              head + "\x96\xA8\xE4p\xAE\xA2\xAE\xA9 \xA4\xA8\xE4\xE4\xA8p\xA5\xAD\xE6\xA8\xA0\xAB\xEC\xAD\xEB\xA9 "
+                     "\xA0\xAD\xA0\xAB\xA8\xA7\xA0\xE2\xAEp:\r\n" +
+                  heading +
+                  "1  (0.500,0.500)  (1 , 1)\r\n2  (1.500,0.750)  (2 , 1)\r\n3  (2.500,1.000)  (3 , 1)\r\n"
+                  "4  (3.500,1.250)  (4 , 1)\r\n5  (4.500,1.500)  (5 , 2)\r\n6  (5.500,1.750)  (6 , 2)\r\n"
+                  "7  (6.500,2.000)  (7 , 2)\r\n8  (7.500,2.250)  (8 , 2)\r\n");
+    const std::string stepwise = Slurp(dir / "result.txt");
+    EXPECT_EQ(stepwise.substr(0, head.size()), head);
+    EXPECT_NE(stepwise.find("\r\n9  (8,2.000)  (8 , 2)\r\n"), std::string::npos);
+    const std::string bresenham = Slurp(dir / "result2.txt");
+    EXPECT_NE(bresenham.find("\x80\xAB\xA3\xAEp\xA8\xE2\xAC \x81p\xAE\xA7\xA5\xAD\xE5\xA5\xA9\xAC\xA0:\r\n"), std::string::npos);
+    EXPECT_NE(bresenham.find("\r\n8  (7.000,2.000)  (7 , 2)\r\n"), std::string::npos);
+
+    pc::Image img;
+    ASSERT_TRUE(pc::ReadPng((dir / "snaps/drawn.png").string(), img));
+    ASSERT_EQ(img.width, 640);
+    auto at = [&](int x, int y) { return img.index[size_t(y) * 640 + size_t(x)]; };
+    EXPECT_EQ(at(320, 240), 5);   // the last two methods' start, magenta over
+    EXPECT_EQ(at(328, 238), 5);
+    EXPECT_EQ(at(327, 238), 5);
+    EXPECT_EQ(at(300, 200), 0);
+}
+
+TEST_F(Run, OnePromptAtATimeWhenTypedOnePerLine) {
+    Linerast("1\n2\n3\n4\n14\nx");
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_EQ(out,
+              "Ведите начало отpезка по х\n1\nВедите начало отpезка по y\n2\nВедите конец отpезка по х\n3\n"
+              "Ведите конец отpезка по y\n4\nВедите цвет отpезка\n14\n");
+}
+
+TEST_F(Run, ABadNumberEndsBeforeGraphicsWith106) {
+    Linerast("0 0 eight\n");
+    EXPECT_EQ(code, 106);
+    EXPECT_NE(out.find("Runtime error 106 at"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "result1.txt"));
+    pc::Image img;
+    ASSERT_TRUE(pc::ReadPng((dir / "snaps/end.png").string(), img));
+    EXPECT_EQ(img.height, 400);   // still the text screen
+}
+
+TEST_F(Run, NoGraphicsEndsWithExitCode1WritingNothing) {
+    Linerast("0 0 8 2 5\nx", "RASTERLAB_GRAPHICS=off");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(out, std::string(Prompts) + "0 0 8 2 5\n");
+    EXPECT_FALSE(fs::exists(dir / "result1.txt"));
+}
+
+TEST_F(Run, AnUnwritableTableEndsAfterItsDrawingKeepingTheFilesBefore) {
+    fs::create_directory(dir / "result.txt");   // the second table cannot be created
+    Linerast("0 0 8 2 5\n");
+    EXPECT_EQ(code, 5);
+    EXPECT_NE(out.find("Runtime error 5 at"), std::string::npos);
+    EXPECT_NE(Slurp(dir / "result1.txt").find("8  (7.500,2.250)  (8 , 2)\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "result2.txt"));
+    pc::Image img;
+    ASSERT_TRUE(pc::ReadPng((dir / "snaps/end.png").string(), img));
+    EXPECT_EQ(img.index[size_t(238) * 640 + 327], 5);   // the step-by-step drawing is complete
+    EXPECT_EQ(img.index[size_t(240) * 640 + 321], 5);
+}
+
+TEST_F(Run, AScriptThatRunsOutEndsWith124) {
+    Linerast("0 0 8 2 5\n");
+    EXPECT_EQ(code, 124);
+    EXPECT_NE(err.find("nothing more"), std::string::npos);
+}
+
+TEST_F(Run, HelpAndArguments) {
+    const std::string exe = RASTERLAB_BINARY_DIR "/linerast/linerast";
+    EXPECT_EQ(WEXITSTATUS(std::system((exe + " --help >/dev/null").c_str())), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system((exe + " extra 2>/dev/null").c_str())), 2);
+}
+
+}  // namespace
