@@ -1,0 +1,160 @@
+#include "clip3d/display.h"
+
+#include "boundary/crt.h"
+#include "boundary/graph.h"
+#include "boundary/text.h"
+#include "clip3d/clipping.h"
+
+namespace clip3d {
+
+namespace {
+
+// Only the low 16 bits of a coordinate reach the device.
+int16_t ScreenX(Vec3 p) { return int16_t(p.Y); }
+int16_t ScreenY(Vec3 p) { return int16_t(p.X); }
+
+void MoveTo(Vec3 p) { pc::MoveTo(ScreenX(p), ScreenY(p)); }
+void LineTo(Vec3 p) { pc::LineTo(ScreenX(p), ScreenY(p)); }
+
+void ToScreen(TurnPoint& p) {
+    p.X = WrapAdd(p.X, kOffsetX);
+    p.Y = WrapAdd(p.Y, kOffsetY);
+}
+
+std::array<Vec3, 4> FaceCorners(const Body& body, size_t face) {
+    std::array<Vec3, 4> corners;
+    for (size_t k = 0; k < corners.size(); ++k) corners[k] = body.Vertex[body.Faces[face][k]].Current();
+    return corners;
+}
+
+void DrawFace(const Body& body, size_t face, uint16_t style) {
+    const std::array<Vec3, 4> c = FaceCorners(body, face);
+    DrawQuad(c[0], c[1], c[2], c[3], style);
+}
+
+}  // namespace
+
+bool StartGraphics() {
+    int16_t driver = pc::Detect;
+    int16_t mode = 0;
+    pc::InitGraph(driver, mode, "");
+    return pc::GraphResult() == pc::grOk;
+}
+
+void StopGraphics() { pc::CloseGraph(); }
+
+void SetPen(uint8_t color) { pc::SetColor(color); }
+
+void Caption(int16_t x, int16_t y, const std::string& cp866, uint8_t color) {
+    pc::SetColor(color);
+    pc::OutTextXY(x, y, cp866);
+}
+
+void DrawQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, uint16_t style) {
+    pc::SetLineStyle(style, 0, pc::NormWidth);
+    MoveTo(d);
+    LineTo(a);
+    LineTo(b);
+    LineTo(c);
+    LineTo(d);
+}
+
+void DrawPiece(Vec3 a, Vec3 b, uint16_t style) {
+    pc::SetLineStyle(style, 0, pc::NormWidth);
+    MoveTo(a);
+    LineTo(b);
+}
+
+void ToScreen(Body& body) {
+    for (TurnPoint& v : body.Vertex) ToScreen(v);
+}
+
+void ToScreen(SpaceSegment& segment) {
+    ToScreen(segment.P1);
+    ToScreen(segment.P2);
+    ToScreen(segment.Q1);
+    ToScreen(segment.Q2);
+}
+
+// Hidden faces dotted first, then the visible ones solid, so a shared edge ends up solid. A
+// face whose turned normal has Z = 0 is left to its neighbours.
+void Draw(const Body& body, uint8_t color) {
+    SetPen(color);
+    for (size_t i = 0; i < body.Normal.size(); ++i)
+        if (body.Normal[i].Z > 0) DrawFace(body, i, kDotted);
+    for (size_t i = 0; i < body.Normal.size(); ++i)
+        if (body.Normal[i].Z < 0) DrawFace(body, i, kSolid);
+}
+
+void Draw(const SpaceSegment& segment, uint8_t color) {
+    SetPen(color);
+    for (const Piece& p : VisiblePieces(segment)) DrawPiece(p.From, p.To, p.Style);
+}
+
+void Erase(const Body& body) { Draw(body, kEraseColor); }
+void Erase(const SpaceSegment& segment) { Draw(segment, kEraseColor); }
+
+namespace {
+
+void Legend(bool bodyReady) {
+    Caption(30, 30, pc::CP("ESC - выход"), 15);
+    if (bodyReady) {
+        Caption(30, 60, pc::CP("a - внутреннее отсечение"), 8);
+        Caption(30, 90, pc::CP("s - внешнее отсечение"), 8);
+    }
+    Caption(30, 120, pc::CP("d - сброс"), 4);
+}
+
+}  // namespace
+
+// Each frame: draw, a tenth of a second, erase by drawing again in black, turn, at most one key.
+bool Show(Body& body, SpaceSegment& segment, bool bodyReady, bool segmentReady, char& choice) {
+    Vec3 speed{};
+    if (!StartGraphics()) return false;
+    Legend(bodyReady);
+    do {
+        if (bodyReady) {
+            ToScreen(body);
+            Draw(body, kDrawColor);
+        }
+        if (segmentReady) {
+            ToScreen(segment);
+            Draw(segment, kDrawColor);
+        }
+        pc::Delay(100);
+        if (bodyReady) {
+            Erase(body);
+            body.Turn(speed);
+        }
+        if (segmentReady) {
+            Erase(segment);
+            segment.Turn(speed, body.Pivot);
+        }
+        if (pc::KeyPressed()) {
+            choice = char(pc::ReadKey());
+            ApplyModeKey(segment, segmentReady, choice);
+            switch (choice) {
+                case 'g': speed.X = WrapAdd(speed.X, 1); break;
+                case 'b': speed.X = WrapSub(speed.X, 1); break;
+                case 'h': speed.Y = WrapAdd(speed.Y, 1); break;
+                case 'n': speed.Y = WrapSub(speed.Y, 1); break;
+                case 'j': speed.Z = WrapAdd(speed.Z, 1); break;
+                case 'm': speed.Z = WrapSub(speed.Z, 1); break;
+                case 'd':
+                    if (segmentReady && bodyReady) {
+                        body.Reset();
+                        segment.Reset();
+                        speed = {};
+                    }
+                    break;
+                default: break;
+            }
+        }
+    } while (choice != kEscape);
+    StopGraphics();
+    body.Reset();
+    segment.Reset();
+    return true;
+}
+
+}  // namespace clip3d
