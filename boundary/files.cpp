@@ -68,12 +68,15 @@ std::string LocalPath(const std::string& dosPath) {
 TextFile::~TextFile() { CloseKeepingData(); }
 
 // Naming does no input or output: it takes effect even while a result is pending. A file
-// still open is closed first, as Close would.
+// still open is closed first, and what it could not write is reported as Close would.
 void TextFile::Assign(const std::string& dosPath) {
-    if (!CloseKeepingData()) Fail(rte::DiskWrite);
+    const bool closed = CloseKeepingData();
     path_ = dosPath;
     assigned_ = true;
-    CheckIo();
+    if (!closed) {
+        Fail(rte::DiskWrite);
+        CheckIo();
+    }
 }
 
 void TextFile::Reset() {

@@ -209,6 +209,21 @@ TEST_F(Files, AFullDiskIsAWriteError) {
     EXPECT_EQ(pc::IOResult(), pc::rte::DiskWrite);
 }
 
+TEST_F(Files, AReadFailureIsReadError100) {
+    // Reading this process's memory from address 0 fails with an input/output error.
+    ASSERT_EQ(symlink("/proc/self/mem", "data.txt"), 0);
+    pc::TextFile f;
+    f.Assign("data.txt");
+    f.Reset();
+    ASSERT_EQ(pc::IOResult(), 0);
+    std::string line = "stale";
+    f.ReadLn(line);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(pc::IOResult(), pc::rte::DiskRead);
+    EXPECT_TRUE(f.Eof());
+    EXPECT_EQ(pc::IOResult(), pc::rte::DiskRead);
+}
+
 TEST_F(Files, AFullDiskIsAWriteErrorAtCloseToo) {
     ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
     pc::TextFile f;
