@@ -8,7 +8,8 @@ namespace pc {
 // Round: to the nearest integer, halves away from zero. Outside the 32-bit range (or NaN) it
 // ends the program with run-time error 207, as the run time's Round does.
 int32_t Round(double v);
-// Rounding with exact halves to the even neighbour, in extended precision.
+// Rounding with exact halves to the even neighbour, in extended precision; outside the
+// 32-bit range it ends the program with run-time error 207 like Round.
 int32_t RoundHalfEven(long double v);
 // A value held in the 6-byte real: rounded to a 40-bit significand, nearest, ties to even.
 double Real48(double v);
