@@ -21,7 +21,7 @@ constexpr uint8_t End = 0x4F, Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53;
 
 struct KeyEvent {
     bool down = true;        // a press (or a repeat) when true, a release when false
-    uint8_t scan = 0;        // scan code without the release bit; 0 when the key has none
+    uint8_t scan = 0;        // scan code without the release bit; 0 for a typed character that holds no key
     bool extended = false;   // a grey key, sent with the E0h prefix
     // The keystroke a press puts in the BIOS buffer: (scan << 8) | character, where character 0
     // makes a two-part code. -1 for a release or a key that types nothing.

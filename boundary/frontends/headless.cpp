@@ -112,12 +112,12 @@ private:
         items_.push_back(item);
     }
 
-    // A typed character is a press of its key with its keystroke, then the release.
+    // A typed character is one event: its keystroke, with its key's scan code in the high
+    // byte. It holds no key down, so it leaves the key-state table alone.
     void Type(uint8_t cp866) {
-        const uint8_t scanCode = ScanOfCharacter(cp866);
-        const NamedKey k{scanCode, false, (scanCode << 8) | cp866};
-        Press(k, true);
-        if (scanCode != 0) Press(k, false);
+        Item item;
+        item.key = KeyEvent{true, 0, false, (ScanOfCharacter(cp866) << 8) | cp866};
+        items_.push_back(item);
     }
 
     void Character() {

@@ -47,14 +47,15 @@ struct Run : ::testing::Test {
     }
 };
 
-const char* const Prompts =
-    "Ведите начало отpезка по х\nВедите начало отpезка по y\nВедите конец отpезка по х\n"
+// The first prompt, the echo of the typed line, then the other four prompts.
+const char* const PromptsAndEcho =
+    "Ведите начало отpезка по х\n0 0 8 2 5\nВедите начало отpезка по y\nВедите конец отpезка по х\n"
     "Ведите конец отpезка по y\nВедите цвет отpезка\n";
 
 TEST_F(Run, FiveValuesOnOneLineDrawAllThreeAndWriteTheTables) {
     Linerast("0 0 8 2 5\n{snap drawn}x");
     ASSERT_EQ(code, 0) << err;
-    EXPECT_EQ(out, std::string(Prompts) + "0 0 8 2 5\n");
+    EXPECT_EQ(out, PromptsAndEcho);
 
     // Code page 866 bytes, spelled out.
     const std::string head = "\xAB\xA8\xAD\xA8\xEF(0,0,8,2)\r\n";   // линия(
@@ -104,7 +105,7 @@ TEST_F(Run, ABadNumberEndsBeforeGraphicsWith106) {
 TEST_F(Run, NoGraphicsEndsWithExitCode1WritingNothing) {
     Linerast("0 0 8 2 5\nx", "RASTERLAB_GRAPHICS=off");
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(out, std::string(Prompts) + "0 0 8 2 5\n");
+    EXPECT_EQ(out, PromptsAndEcho);
     EXPECT_FALSE(fs::exists(dir / "result1.txt"));
 }
 

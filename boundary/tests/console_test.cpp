@@ -1,0 +1,177 @@
+// The console and keyboard as programs see them, driven by headless scripts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "boundary/crt.h"
+#include "boundary/frontends/headless.h"
+#include "boundary/keyboard.h"
+#include "boundary/machine.h"
+#include "boundary/text.h"
+
+namespace {
+
+struct Console : ::testing::Test {
+    std::ostringstream transcript, notices;
+    void Start(const std::string& script) {
+        pc::StartMachine(pc::MakeHeadless({script, "", &transcript, &notices, true}));
+    }
+    int ExitCodeOf(void (*body)()) { return pc::RunBody(body); }
+};
+
+TEST_F(Console, SeveralNumbersOnOneLineAnswerSeveralReads) {
+    Start("0 0 8\n2 5\n");
+    int32_t v[5];
+    for (int32_t& x : v) ASSERT_TRUE(pc::ReadInt32(x));
+    EXPECT_EQ((std::vector<int32_t>(v, v + 5)), (std::vector<int32_t>{0, 0, 8, 2, 5}));
+    EXPECT_EQ(transcript.str(), "0 0 8\n2 5\n");
+}
+
+TEST_F(Console, NumbersReadAsThirtyTwoBitsWithSignAndHex) {
+    Start("-70000 $10 +7 2147483647\n");
+    int32_t a, b, c, d;
+    ASSERT_TRUE(pc::ReadInt32(a) && pc::ReadInt32(b) && pc::ReadInt32(c) && pc::ReadInt32(d));
+    EXPECT_EQ(a, -70000);
+    EXPECT_EQ(b, 16);
+    EXPECT_EQ(c, 7);
+    EXPECT_EQ(d, 2147483647);
+}
+
+TEST_F(Console, ABadNumberEndsTheProgramWithError106) {
+    Start("12x\n");
+    EXPECT_EQ(ExitCodeOf([] { int32_t v; pc::ReadInt32(v); }), 106);
+    EXPECT_NE(transcript.str().find("Runtime error 106 at"), std::string::npos);
+}
+
+TEST_F(Console, APendingErrorSkipsInputUntilTaken) {
+    // "abc 7": the failed read leaves its error pending, the discard is skipped, and the next
+    // read takes 7 from the same line without waiting.
+    Start("abc 7\n");
+    pc::SetIoChecking(false);
+    int32_t v = 0;
+    EXPECT_FALSE(pc::ReadInt32(v));
+    pc::ReadLn();
+    EXPECT_FALSE(pc::ReadInt32(v));
+    EXPECT_EQ(pc::IOResult(), 106);
+    EXPECT_EQ(pc::IOResult(), 0);
+    EXPECT_TRUE(pc::ReadInt32(v));
+    EXPECT_EQ(v, 7);
+}
+
+TEST_F(Console, AnEmptyLineReadsAsTheLineEndAndReadLnTakesIt) {
+    Start("\n{Esc}");
+    char c = 0;
+    ASSERT_TRUE(pc::ReadChar(c));
+    EXPECT_EQ(c, '\r');
+    pc::ReadLn();               // must not wait for another line
+    EXPECT_EQ(pc::ReadKey(), 27);
+}
+
+TEST_F(Console, OnlyTheFirstCharacterCountsWhenTheRestIsDropped) {
+    Start("12\n5\n");
+    char c = 0;
+    ASSERT_TRUE(pc::ReadChar(c));
+    pc::ReadLn();
+    EXPECT_EQ(c, '1');
+    ASSERT_TRUE(pc::ReadChar(c));
+    EXPECT_EQ(c, '5');
+}
+
+TEST_F(Console, BackspaceEditsTheTypedLine) {
+    Start("19{Backspace}2\n");
+    int32_t v = 0;
+    ASSERT_TRUE(pc::ReadInt32(v));
+    EXPECT_EQ(v, 12);
+    EXPECT_EQ(transcript.str(), "12\n");
+    EXPECT_EQ(pc::TextLines(pc::TheScreen())[0], "12");
+}
+
+TEST_F(Console, ReadLnWithEmptyBufferWaitsForEnter) {
+    Start("ab\n");
+    pc::ReadLn();
+    EXPECT_EQ(ExitCodeOf([] { pc::ReadLn(); }), 124);   // nothing more to give
+    EXPECT_NE(notices.str().find("nothing more"), std::string::npos);
+}
+
+TEST_F(Console, ExtendedKeysComeInTwoParts) {
+    Start("{Left}{F1}a");
+    EXPECT_EQ(pc::ReadKey(), 0);
+    EXPECT_TRUE(pc::KeyPressed());   // the second part waits
+    EXPECT_EQ(pc::ReadKey(), 0x4B);
+    EXPECT_EQ(pc::ReadKey(), 0);
+    EXPECT_EQ(pc::ReadKey(), 0x3B);
+    EXPECT_EQ(pc::ReadKey(), 'a');
+}
+
+TEST_F(Console, ASecondPartPendingAtALineIsTypedIntoIt) {
+    Start("{Left}\n");
+    EXPECT_EQ(pc::ReadKey(), 0);
+    char c = 0;
+    ASSERT_TRUE(pc::ReadChar(c));
+    EXPECT_EQ(c, 'K');
+}
+
+TEST_F(Console, KeyPressedPollsPassProgramTimeUntilAKeyIsDue) {
+    Start("{wait 250}x");
+    int polls = 0;
+    while (!pc::KeyPressed()) ++polls;
+    EXPECT_GE(pc::TheFrontend().Now(), 250u);
+    EXPECT_LE(pc::TheFrontend().Now(), 252u);
+    EXPECT_GE(polls, 249);
+    EXPECT_EQ(pc::ReadKey(), 'x');
+}
+
+TEST_F(Console, DelayPassesProgramTimeAndAReadJumpsToTheNextEvent) {
+    Start("a{wait 5000}b");
+    EXPECT_EQ(pc::ReadKey(), 'a');
+    pc::Delay(1000);
+    EXPECT_EQ(pc::TheFrontend().Now(), 1000u);
+    EXPECT_EQ(pc::ReadKey(), 'b');
+    EXPECT_EQ(pc::TheFrontend().Now(), 5000u);
+}
+
+TEST_F(Console, HeldKeysShowInTheKeyStateTable) {
+    Start("{down Left}{down A}{up Left}");
+    EXPECT_EQ(pc::KeyDown(0x4B), 1);
+    EXPECT_EQ(pc::KeyDown(0x4B), 1);   // second look applies {down A}
+    EXPECT_EQ(pc::KeyDown(0x1E), 1);
+    EXPECT_EQ(pc::KeyDown(0x4B), 0);
+}
+
+TEST_F(Console, TheHookSeesEveryEventBeforeItsKeystrokeIsStored) {
+    Start("x{Left}");
+    static int events;
+    events = 0;
+    pc::SetKeyHook([](const pc::KeyEvent&) { ++events; pc::FlushKeystrokes(); });
+    pc::WaitForKeyEvent();   // x is stored after the hook ran
+    pc::WaitForKeyEvent();   // the Left press: the hook drops x, then Left is stored
+    EXPECT_EQ(pc::TakeKeystroke(), 0x4B00);
+    EXPECT_FALSE(pc::KeystrokeWaiting());
+    pc::WaitForKeyEvent();   // the release
+    EXPECT_EQ(events, 3);
+    pc::SetKeyHook(nullptr);
+}
+
+TEST_F(Console, WritesWrapScrollAndGoToTheTranscript) {
+    Start("");
+    pc::GotoXY(80, 25);
+    pc::Write(pc::CP("яZ!"));
+    EXPECT_EQ(pc::TextLines(pc::TheScreen())[23], std::string(79, ' ') + "я");
+    EXPECT_EQ(pc::TextLines(pc::TheScreen())[24], "Z!");
+    pc::WriteLn();
+    pc::Write(-12, 5);
+    pc::Write(-0.0625, 0, 3);
+    EXPECT_EQ(transcript.str(), "яZ!\n  -12-0.063");
+}
+
+TEST_F(Console, TextColorSetsTheForegroundOnly) {
+    Start("");
+    pc::TextColor(15);
+    pc::Write("W");
+    EXPECT_EQ(pc::TheScreen().At(0, 0).attr, 0x0F);
+    pc::TextColor(7);
+    pc::Write("g");
+    EXPECT_EQ(pc::TheScreen().At(1, 0).attr, 0x07);
+}
+
+}  // namespace
