@@ -1,0 +1,72 @@
+#include "rotate2d/rotate2d.h"
+
+#include "boundary/crt.h"
+#include "boundary/graph.h"
+#include "boundary/text.h"
+
+namespace rotate2d {
+
+namespace {
+
+int16_t I16(int v) { return static_cast<int16_t>(v); }
+
+// The closed outline 1-2-3-4-5-6-7-8-1, then the four edges across.
+void Outline(const Brick& brick) {
+    for (int i = 1; i <= 8; ++i) pc::Line(brick(i).x, brick(i).y, brick(i + 1).x, brick(i + 1).y);
+    constexpr int across[4][2] = {{1, 4}, {5, 8}, {2, 7}, {3, 6}};
+    for (const auto& [from, to] : across)
+        pc::Line(brick(from).x, brick(from).y, brick(to).x, brick(to).y);
+}
+
+}  // namespace
+
+void BuildScreenBrick(Brick& figure) {
+    const int16_t maxX = pc::GetMaxX(), maxY = pc::GetMaxY();
+    BuildBrick(I16(maxX / 3), I16(maxY / 3), I16(maxX / 12), I16(maxY / 25), I16(maxY / 3),
+               I16(maxX / 21), figure);
+}
+
+Point RotationCentre() {
+    const int16_t maxX = pc::GetMaxX(), maxY = pc::GetMaxY();
+    return {I16(maxX / 12 + maxX / 3), I16(maxY / 20 + maxY / 3)};
+}
+
+void DrawBrick(const Brick& brick) {
+    pc::SetColor(FigureColour);
+    Outline(brick);
+}
+
+void EraseBrick(const Brick& brick) {
+    pc::SetColor(pc::GetBkColor());
+    Outline(brick);
+}
+
+void Program() {
+    pc::ClrScr();
+    pc::StartGraphicsOrExit();
+    Brick figure;
+    BuildScreenBrick(figure);
+    DrawBrick(figure);
+    const Brick startFigure = figure;
+    const Point centre = RotationCentre();
+    pc::PutPixel(centre.x, centre.y, MarkColour);   // on the figure's edge: the first erase takes it
+    pc::Delay(ShowMs);
+    // No colour is set: the hint comes out in the figure's cyan.
+    pc::OutTextXY(180, 450, pc::CP("Для выхода нажмите клавишу!!!"));
+    do {
+        EraseBrick(figure);
+        const double angle = StepAngle();
+        figure = startFigure;
+        int16_t stepNo = 1;
+        do {
+            EraseBrick(figure);
+            TurnBrick(figure, angle, centre.x, centre.y);
+            DrawBrick(figure);
+            pc::Delay(StepMs);
+            ++stepNo;
+        } while (!(stepNo == StepsPerPass + 1 || pc::KeyPressed()));
+    } while (!pc::KeyPressed());
+    pc::CloseGraph();   // the key is left unread
+}
+
+}  // namespace rotate2d
