@@ -13,6 +13,7 @@
 #include "fonts.h"
 #include "frontends/headless.h"
 #include "frontends/window.h"
+#include "graph.h"
 #include "keyboard.h"
 
 namespace pc {
@@ -41,6 +42,7 @@ void StartMachine(std::unique_ptr<Frontend> frontend) {
     m.graphicsOff = false;
     ResetKeyboard();
     ResetConsole();
+    ResetGraphics();
 }
 
 int RunBody(void (*body)()) {
