@@ -1,0 +1,17 @@
+#include "scale2d/pentagon.h"
+
+#include "boundary/real.h"
+
+namespace scale2d {
+
+Pentagon Shape() { return Pentagon{{{{30, 150}, {30, 70}, {75, 10}, {120, 70}, {120, 150}}}}; }
+
+void ScalePentagon(double kx, double ky, Pentagon source, Pentagon& result) {
+    for (int i = 1; i <= 5; ++i) {
+        // Only the low 16 bits of the rounded product remain.
+        result(i).x = static_cast<int16_t>(pc::Round(source(i).x * kx));
+        result(i).y = static_cast<int16_t>(pc::Round(source(i).y * ky));
+    }
+}
+
+}  // namespace scale2d

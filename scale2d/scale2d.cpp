@@ -1,0 +1,57 @@
+#include "scale2d/scale2d.h"
+
+#include <string>
+
+#include "boundary/crt.h"
+#include "boundary/graph.h"
+#include "boundary/text.h"
+
+namespace scale2d {
+
+namespace {
+
+// Point 1 to 2, 2 to 3, 3 to 4, 4 to 5, and 5 back to 1.
+void Outline(const Pentagon& p) {
+    for (int i = 1; i <= 4; ++i) pc::Line(p(i).x, p(i).y, p(i + 1).x, p(i + 1).y);
+    pc::Line(p(5).x, p(5).y, p(1).x, p(1).y);
+}
+
+// Asks for one factor; a reply that is no number ends the program (run-time error 106).
+double AskFactor(const std::string& question) {
+    pc::WriteLn(question);
+    double factor = 0;
+    pc::ReadLnReal(factor);
+    return factor;
+}
+
+}  // namespace
+
+void DrawPentagon(Pentagon p) {
+    pc::SetColor(FigureColour);
+    Outline(p);
+}
+
+void ErasePentagon(Pentagon p) {
+    pc::SetColor(0);
+    Outline(p);
+}
+
+void Program() {
+    pc::ClrScr();
+    // The X is the Cyrillic letter, the Y the Latin one.
+    const double kx = AskFactor(pc::CP("введите масштаб по \u0425"));
+    const double ky = AskFactor(pc::CP("введите масштаб по ") + "Y");
+    pc::StartGraphicsOrExit();
+    const Pentagon shape = Shape();
+    DrawPentagon(shape);
+    pc::Delay(ShowMs);
+    ErasePentagon(shape);
+    Pentagon scaled;
+    ScalePentagon(kx, ky, shape, scaled);
+    DrawPentagon(scaled);
+    while (!pc::KeyPressed()) {
+    }
+    pc::ReadLn();   // the key just pressed starts this line: Enter ends at once
+}
+
+}  // namespace scale2d
