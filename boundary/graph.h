@@ -9,6 +9,7 @@ namespace pc {
 // GraphResult codes.
 constexpr int grOk = 0;
 constexpr int grNotDetected = -2;
+constexpr int grInvalidMode = -10;
 
 constexpr int16_t Detect = 0;
 constexpr int16_t VGA = 9;
@@ -42,6 +43,7 @@ void Arc(int16_t x, int16_t y, uint16_t startAngle, uint16_t endAngle, uint16_t 
 void OutText(const std::string& cp866);
 void OutTextXY(int16_t x, int16_t y, const std::string& cp866);
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
+int TextWidth(const std::string& cp866);   // pixels OutText would move the position by
 
 // The graphics start-up shared by linerast, circrast, seedfill, scale2d and rotate2d:
 // InitGraph(9, 2, "d:\BP\bgi"); on failure the program ends at once with exit code 1.
@@ -49,5 +51,8 @@ void StartGraphicsOrExit();
 
 // Whether the device is up (used by the console to echo on the graphics screen).
 bool GraphicsActive();
+
+// The device as a fresh machine has it: not started, no pending result. StartMachine calls it.
+void ResetGraphics();
 
 }  // namespace pc
