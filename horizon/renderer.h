@@ -1,0 +1,78 @@
+// The floating-horizon renderer: a surface z = f(u, v) seen obliquely from above, its grid walked
+// from front to back, a point drawn only where it lies above or below everything drawn so far in
+// its screen column.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace horizon {
+
+// The program's real type: a double holding a value with the 40-bit significand of the 6-byte
+// real. Formulas themselves are evaluated in long double.
+using Real = double;
+
+// A value held as a Real: rounded once from extended precision to a 40-bit significand, nearest,
+// ties to even. (Rounding a long double through double first could round twice.)
+Real HeldAsReal(long double v);
+
+// The program's Round: to the nearest integer, exact halves to the even neighbour.
+int16_t Round(long double v);
+
+// z = f(u, v); no state, no side effects.
+using SurfaceFunction = Real (*)(Real u, Real v);
+
+// The fixed view, read by every plot.
+struct ViewSettings {
+    Real AxisAngleX = 0.39269908169853807;   // pi/8 held as a Real: screen direction of the x axis
+    Real AxisAngleY = 0.39269908169853807;   // screen direction of the y axis
+    int16_t ScreenOriginX = 320;             // screen column of the surface origin
+    int16_t ScreenOriginY = 240;             // screen row of the surface origin
+    int16_t GridXFrom = -170;
+    int16_t GridXTo = 170;                   // inclusive
+    int16_t GridXStep = 5;
+    int16_t GridYFrom = -170;
+    int16_t GridYTo = 170;                   // inclusive; the y step is always 1
+    bool DrawAxes = true;                    // the three axis lines after each surface
+};
+extern ViewSettings View;
+
+// Screen offsets of grid point (x, y) from the screen origin.
+int16_t ColumnOffset(int16_t x, int16_t y);
+int16_t RowOffset(int16_t x, int16_t y);
+
+// Where a grid point lands: its pixel, and its height (2 * ScreenOriginY minus the row, so
+// larger is higher on the screen).
+struct ProjectedPoint {
+    int16_t column;
+    int16_t row;
+    int16_t height;
+};
+ProjectedPoint ProjectPoint(SurfaceFunction f, Real scaleX, Real scaleY, Real scaleZ,
+                            int16_t x, int16_t y);
+
+// The lowest and the highest height drawn so far in every screen column 0..maxX.
+class Horizons {
+public:
+    Horizons(int16_t maxX, int16_t maxY);
+    // Each test passes when the height lies strictly beyond its own horizon, and then enters it.
+    bool LowerTest(int16_t column, int16_t height);
+    bool UpperTest(int16_t column, int16_t height);
+
+private:
+    std::vector<int16_t> lower_;   // starts at maxY
+    std::vector<int16_t> upper_;   // starts at 0
+};
+
+// The three axis lines as end points: the vertical through the origin column, the x axis and
+// its mirror image about the origin row (the y axis when the angles are equal).
+struct AxisLine {
+    int16_t x1, y1, x2, y2;
+};
+std::array<AxisLine, 3> AxisLines(int16_t maxY);
+
+// Draws one surface (and the axes, if DrawAxes) over what is on the screen.
+void PlotSurface(SurfaceFunction f, Real scaleX, Real scaleY, Real scaleZ);
+
+}  // namespace horizon

@@ -1,0 +1,49 @@
+#include "surfaces.h"
+
+#include <cmath>
+
+namespace horizon {
+
+namespace {
+using Extended = long double;
+
+Extended SquaredRadius(Real u, Real v) { return Extended(u) * u + Extended(v) * v; }
+}  // namespace
+
+// The guards fail only at the grid origin.
+
+Real RippleUp(Real u, Real v) {
+    const Extended q = SquaredRadius(u, v);
+    if (q == 0) return 0;
+    return HeldAsReal(std::sin(q) / q);
+}
+
+Real RippleDown(Real u, Real v) {
+    const Extended q = SquaredRadius(u, v);
+    if (q == 0) return 0;
+    return HeldAsReal(-std::sin(q) / q);
+}
+
+Real FastRippleUp(Real u, Real v) {
+    const Extended w = SquaredRadius(u, v) * SquaredRadius(u, v);
+    if (w == 0) return 0;
+    return HeldAsReal(std::sin(w) / w);
+}
+
+Real FastRippleDown(Real u, Real v) {
+    const Extended w = SquaredRadius(u, v) * SquaredRadius(u, v);
+    if (w == 0) return 0;
+    return HeldAsReal(-std::sin(w) / w);
+}
+
+Real CosProduct(Real u, Real v) { return HeldAsReal(std::cos(Extended(u) * v)); }
+
+Real QuarticSaddle(Real u, Real v) {
+    return HeldAsReal(((Extended(u) * v) * (Extended(u) - v)) * (Extended(u) + v));
+}
+
+Real SineProduct(Real u, Real v) {
+    return HeldAsReal((std::sin(Extended(u) * 2) * 0.5L) * std::sin(Extended(v) * 2));
+}
+
+}  // namespace horizon

@@ -1,0 +1,225 @@
+// The program end to end, headless: the seven surfaces in order with their prompts, the keys,
+// the snapshots, the end and the failing graphics start-up.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "boundary/frontends/headless.h"
+#include "boundary/graph.h"
+#include "boundary/machine.h"
+#include "boundary/png.h"
+#include "boundary/real.h"
+#include "boundary/screen.h"
+#include "boundary/text.h"
+#include "horizon/renderer.h"
+#include "horizon/show.h"
+#include "horizon/surfaces.h"
+
+namespace horizon {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Next = "Press any key to show next function";
+const std::string Exit = "Press any key to exit";
+
+struct Expected {
+    SurfaceFunction f;
+    double scaleXY, scaleZ;
+    std::string prompt;
+};
+// The show as a user sees it: the decimals as the program's Reals hold them.
+const Expected Surfaces[] = {
+    {RippleUp, 0.017, 200, Next},       {RippleDown, 0.017, 200, Next},
+    {FastRippleUp, 0.013, 200, Next},   {FastRippleDown, 0.013, 200, Next},
+    {CosProduct, 0.02, 100, Next},      {QuarticSaddle, 0.01, 100, Next},
+    {SineProduct, 0.01, 100, Exit},
+};
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "horizon_test_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        path_ = pattern;
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct ShowRun {
+    int code;
+    std::string transcript, notices;
+};
+
+ShowRun RunShow(const std::string& script, const std::string& snapshots = "", bool graphics = true) {
+    std::ostringstream transcript, notices;
+    pc::StartMachine(pc::MakeHeadless({script, snapshots, &transcript, &notices, graphics}));
+    const int code = pc::RunBody(&Program);
+    return {code, transcript.str(), notices.str()};
+}
+
+// What surface k of the show looks like on its own: a fresh screen, the start-up's colours,
+// the plot with its axes and the prompt.
+pc::Image Rendered(const Expected& e) {
+    std::ostringstream sink;
+    pc::StartMachine(pc::MakeHeadless({"", "", &sink, &sink}));
+    int16_t driver = pc::VGA, mode = pc::VGAHi;
+    pc::InitGraph(driver, mode, "");
+    pc::SetPalette(1, 8);
+    pc::SetBkColor(1);
+    pc::SetColor(15);
+    View = ViewSettings{};
+    const Real s = pc::Real48(e.scaleXY);
+    PlotSurface(e.f, s, s, e.scaleZ);
+    pc::OutTextXY(0, 10, pc::CP(e.prompt));
+    return pc::Render(pc::TheScreen());
+}
+
+TEST(ShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
+    TempDir dir;
+    std::string script;
+    for (int k = 1; k <= 7; ++k) script += "{snap s" + std::to_string(k) + "}x";
+    const ShowRun run = RunShow(script, dir.path().string());
+    EXPECT_EQ(run.code, 0) << run.notices;
+    EXPECT_EQ(run.transcript, "");
+    EXPECT_EQ(run.notices, "");
+
+    const pc::Rgb8 darkBlue = pc::EgaColour(8);
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE("surface " + std::to_string(k));
+        pc::Image snap;
+        ASSERT_TRUE(pc::ReadPng((dir.path() / ("s" + std::to_string(k) + ".png")).string(), snap));
+        ASSERT_EQ(snap.width, 640);
+        ASSERT_EQ(snap.height, 480);
+        ASSERT_EQ(snap.palette.size(), 16u);
+        // The background (entry 0) and entry 1 both show colour value 8, a dark blue.
+        for (int entry : {0, 1}) {
+            EXPECT_EQ(snap.palette[size_t(entry)].r, darkBlue.r);
+            EXPECT_EQ(snap.palette[size_t(entry)].g, darkBlue.g);
+            EXPECT_EQ(snap.palette[size_t(entry)].b, darkBlue.b);
+        }
+        EXPECT_EQ(darkBlue.r, 0);
+        EXPECT_EQ(darkBlue.g, 0);
+        EXPECT_GT(darkBlue.b, 0);
+        // White on blue, and exactly this surface: the screen was cleared before it.
+        const pc::Image expected = Rendered(Surfaces[k - 1]);
+        EXPECT_TRUE(snap.index == expected.index);
+        for (uint8_t v : snap.index) ASSERT_TRUE(v == 0 || v == 15) << int(v);
+    }
+    // The end: the text screen is back.
+    pc::Image end;
+    ASSERT_TRUE(pc::ReadPng((dir.path() / "end.png").string(), end));
+    EXPECT_EQ(end.height, 400);
+    EXPECT_TRUE(fs::exists(dir.path() / "end.txt"));
+}
+
+TEST(ShowTest, ThePromptIsDrawnOverTheSurfaceAndItsAxes) {
+    TempDir dir;
+    const ShowRun run = RunShow("{snap first}xxxxxxx", dir.path().string());
+    ASSERT_EQ(run.code, 0);
+    pc::Image snap;
+    ASSERT_TRUE(pc::ReadPng((dir.path() / "first.png").string(), snap));
+    // Rows 10 to 17 hold the prompt's 8x8 letters, 35 of them from column 0; nothing of the
+    // surface reaches so high, so only the letters and the axis at column 320 are white there.
+    int letters = 0;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (snap.index[size_t(y) * 640 + size_t(x)] != 15 || x == 320) continue;
+            ASSERT_TRUE(y >= 10 && y < 18 && x < 35 * 8) << x << "," << y;
+            ++letters;
+        }
+    EXPECT_GT(letters, 100);
+}
+
+TEST(ShowTest, EveryPromptWaitsForOneKey) {
+    EXPECT_EQ(RunShow("1234567").code, 0);
+    const ShowRun shortOfOne = RunShow("123456");
+    EXPECT_EQ(shortOfOne.code, 124);   // still waiting at the seventh surface
+    EXPECT_NE(shortOfOne.notices.find("waits for a key"), std::string::npos) << shortOfOne.notices;
+}
+
+// A cursor key sends two parts: the first ends this wait, the second the wait of the next
+// surface at once, so the next look at the keyboard comes with the third surface.
+TEST(ShowTest, ATwoPartKeyCountsAsTwoPresses) {
+    EXPECT_EQ(RunShow("{Up}xxxxx").code, 0);
+    EXPECT_EQ(RunShow("{Up}xxxx").code, 124);
+    EXPECT_EQ(RunShow("{F1}{Down}{PgDn}x").code, 0);
+
+    TempDir dir;
+    ASSERT_EQ(RunShow("{Up}{snap after}xxxxx", dir.path().string()).code, 0);
+    pc::Image snap;
+    ASSERT_TRUE(pc::ReadPng((dir.path() / "after.png").string(), snap));
+    EXPECT_TRUE(snap.index == Rendered(Surfaces[2]).index);
+}
+
+TEST(ShowTest, WithoutGraphicsTheMessageAndExitCode1) {
+    TempDir dir;
+    const ShowRun run = RunShow("xxxxxxx", dir.path().string(), false);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.transcript, "Graph Error! Can not find \"EGAVGA.BIN\"\n");
+    // Nothing was drawn: the text screen shows the message.
+    pc::Image end;
+    ASSERT_TRUE(pc::ReadPng((dir.path() / "end.png").string(), end));
+    EXPECT_EQ(end.height, 400);
+}
+
+// The built executable, with the settings a user gives it.
+struct Executed {
+    int code;
+    std::string out;
+};
+Executed Execute(const fs::path& workDir, const std::string& settings, const std::string& args = "") {
+    const std::string command = "cd '" + workDir.string() + "' && " + settings + " '" RASTERLAB_BINARY_DIR
+                                "/horizon/horizon' " + args + " 2>stderr.txt";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(ProgramTest, TheExecutableWithGraphicsOff) {
+    TempDir dir;
+    const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_GRAPHICS=off RASTERLAB_INPUT=/dev/null");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Graph Error! Can not find \"EGAVGA.BIN\"\n");
+}
+
+TEST(ProgramTest, TheExecutableRunsTheShowFromAScript) {
+    TempDir dir;
+    {
+        std::FILE* f = std::fopen((dir.path() / "keys.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("{snap one}x{wait 500}x{Space}{Esc}{Enter}ab", f);
+        std::fclose(f);
+    }
+    const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=keys.txt RASTERLAB_SNAPSHOTS=snaps");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::exists(dir.path() / "snaps" / "one.png"));
+    EXPECT_TRUE(fs::exists(dir.path() / "snaps" / "end.png"));
+}
+
+TEST(ProgramTest, HelpNamesTheKeysAndSettings) {
+    TempDir dir;
+    const Executed run = Execute(dir.path(), "", "--help");
+    EXPECT_EQ(run.code, 0);
+    for (const char* word : {"horizon", "floating-horizon", "key", "RASTERLAB_DISPLAY", "RASTERLAB_INPUT",
+                             "RASTERLAB_SNAPSHOTS", "RASTERLAB_GRAPHICS"})
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace horizon

@@ -1,0 +1,81 @@
+// The seven surface functions: their values, their guards at the origin, and values held as Reals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "horizon/surfaces.h"
+
+namespace horizon {
+namespace {
+
+struct Sample {
+    const char* name;
+    SurfaceFunction f;
+    Real u, v;
+    double value;   // the formula's value, to double precision
+};
+
+// Values worked out independently: sin 2 / 2, sin 4 / 4, cos 2, 0.5 sin 0.5 sin 1.5, and so on.
+const Sample Samples[] = {
+    {"RippleUp", RippleUp, 1, 1, 0.45464871341284085},
+    {"RippleUp", RippleUp, 0.5, 0, 0.9896158370180917},
+    {"RippleDown", RippleDown, 1, 1, -0.45464871341284085},
+    {"FastRippleUp", FastRippleUp, 1, 1, -0.18920062382698205},
+    {"FastRippleUp", FastRippleUp, 0, 1, 0.8414709848078965},
+    {"FastRippleDown", FastRippleDown, 1, 1, 0.18920062382698205},
+    {"CosProduct", CosProduct, 1, 2, -0.4161468365471424},
+    {"CosProduct", CosProduct, 0, 3, 1},
+    {"QuarticSaddle", QuarticSaddle, 2, 1, 6},
+    {"QuarticSaddle", QuarticSaddle, 1, 2, -6},
+    {"QuarticSaddle", QuarticSaddle, -1.5, 0.5, -1.5},
+    {"SineProduct", SineProduct, 0.25, 0.75, 0.23911228560382053},
+    {"SineProduct", SineProduct, -0.25, 0.75, -0.23911228560382053},
+};
+
+TEST(SurfacesTest, ValuesOfTheFormulas) {
+    for (const Sample& s : Samples) {
+        const Real z = s.f(s.u, s.v);
+        // A Real carries 40 bits: about 12 decimal digits.
+        EXPECT_NEAR(z, s.value, 1e-11 * std::max(1.0, std::abs(s.value))) << s.name << "(" << s.u << ", " << s.v << ")";
+    }
+}
+
+TEST(SurfacesTest, TheRipplesAreZeroAtTheOriginAndTheOthersTheirValue) {
+    const std::pair<SurfaceFunction, double> atOrigin[] = {
+        {RippleUp, 0}, {RippleDown, 0}, {FastRippleUp, 0}, {FastRippleDown, 0},
+        {CosProduct, 1}, {QuarticSaddle, 0}, {SineProduct, 0},
+    };
+    for (const auto& [f, value] : atOrigin) {
+        const Real z = f(0, 0);
+        EXPECT_FALSE(std::isnan(z));
+        EXPECT_EQ(z, value);
+    }
+}
+
+// The fast ripples square q: a point whose q is tiny but not 0 still gives sin(w)/w near 1,
+// and its w does not vanish where q does not.
+TEST(SurfacesTest, GuardsFailOnlyWhereTheirQuantityIsZero) {
+    EXPECT_NEAR(RippleUp(1e-3, 0), 1, 1e-9);
+    EXPECT_NEAR(FastRippleUp(1e-3, 1e-3), 1, 1e-9);
+    EXPECT_NEAR(RippleDown(0, 1e-3), -1, 1e-9);
+    EXPECT_NEAR(FastRippleDown(1e-3, 0), -1, 1e-9);
+}
+
+TEST(SurfacesTest, EveryValueIsHeldAsAReal) {
+    const SurfaceFunction all[] = {RippleUp, RippleDown, FastRippleUp, FastRippleDown,
+                                   CosProduct, QuarticSaddle, SineProduct};
+    for (SurfaceFunction f : all) {
+        for (double u = -2.9; u < 3; u += 0.37) {
+            for (double v = -2.9; v < 3; v += 0.41) {
+                const Real z = f(u, v);
+                int exponent = 0;
+                const double significand = std::frexp(z, &exponent);
+                EXPECT_EQ(std::ldexp(significand, 40), std::trunc(std::ldexp(significand, 40)))
+                    << "(" << u << ", " << v << ") = " << z;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace horizon
