@@ -1,0 +1,148 @@
+#include "clip2d/clipping.h"
+
+#include "boundary/real.h"
+#include "boundary/text.h"
+
+namespace clip2d {
+namespace {
+
+// Coordinates meet in 32-bit integers that wrap on overflow.
+int32_t Wrap(uint32_t bits) { return static_cast<int32_t>(bits); }
+int32_t Mul(int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+int32_t Sub(int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t Add(int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+
+double Real(int32_t v) { return static_cast<double>(v); }
+
+bool Between(int32_t low, int32_t v, int32_t high) { return low <= v && v <= high; }
+
+// Sets the region code of the point into code (already "0000").
+void MarkSides(std::string& code, const Window& w, int32_t x, int32_t y) {
+    if (x < w.XMin) code[3] = '1';
+    if (x > w.XMax) code[2] = '1';
+    if (y < w.YMin) code[0] = '1';
+    if (y > w.YMax) code[1] = '1';
+}
+
+void Accept(SegmentRecord& s, const Window& w, Edge edge, int32_t x, int32_t y) {
+    if (BothOutside(s) || StraddlesEdge(s, w, edge))
+        AddHit(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
+
+// The line through the end points met with each edge, in the order and the forms of the
+// original arithmetic: slope and intercept for the side edges, one quotient for the top,
+// inverse slope plus the x at y = 0 for the bottom.
+void FindCrossings(SegmentRecord& s, const Window& w) {
+    const double b = Real(Sub(Mul(s.Y1, s.X2), Mul(s.Y2, s.X1))) / Real(Sub(s.X2, s.X1));
+    const double m = Real(Sub(s.Y2, s.Y1)) / Real(Sub(s.X2, s.X1));
+
+    const int32_t yRight = pc::Round(m * Real(w.XMax) + b);
+    if (Between(w.YMin, yRight, w.YMax)) Accept(s, w, RightEdge, w.XMax, yRight);
+
+    const int32_t yLeft = pc::Round(m * Real(w.XMin) + b);
+    if (Between(w.YMin, yLeft, w.YMax)) Accept(s, w, LeftEdge, w.XMin, yLeft);
+
+    const int32_t topNumerator = Add(Sub(Mul(s.X2, s.Y1), Mul(s.X1, s.Y2)), Mul(w.YMin, Sub(s.X1, s.X2)));
+    const int32_t xTop = pc::Round(Real(topNumerator) / Real(Sub(s.Y1, s.Y2)));
+    if (Between(w.XMin, xTop, w.XMax)) Accept(s, w, TopEdge, xTop, w.YMin);
+
+    const double c = Real(Sub(Mul(s.X1, s.Y2), Mul(s.X2, s.Y1))) / Real(Sub(s.Y2, s.Y1));
+    const int32_t xBottom = pc::Round(Real(w.YMax) * (Real(Sub(s.X1, s.X2)) / Real(Sub(s.Y1, s.Y2))) + c);
+    if (Between(w.XMin, xBottom, w.XMax)) Accept(s, w, BottomEdge, xBottom, w.YMax);
+}
+
+}  // namespace
+
+std::string RegionCode(const Window& w, int32_t x, int32_t y) {
+    std::string code = InsideCode;
+    MarkSides(code, w, x, y);
+    return code;
+}
+
+std::string CommonCodeOf(const std::string& a, const std::string& b) {
+    std::string common = InsideCode;
+    for (size_t i = 0; i < common.size(); ++i)
+        if ((a[i] - '0') * (b[i] - '0') != 0) common[i] = '1';
+    return common;
+}
+
+void AddHit(SegmentRecord& s, int16_t x, int16_t y) {
+    if (s.Hit1X == 0 && s.Hit1Y == 0) {
+        s.Hit1X = x;
+        s.Hit1Y = y;
+    } else {
+        s.Hit2X = x;
+        s.Hit2Y = y;
+    }
+}
+
+bool BothOutside(const SegmentRecord& s) { return s.StartCode != InsideCode && s.EndCode != InsideCode; }
+
+bool StraddlesEdge(const SegmentRecord& s, const Window& w, Edge edge) {
+    const auto straddles = [](int32_t a, int32_t e, int32_t b) { return (a < e && e < b) || (b < e && e < a); };
+    switch (edge) {
+        case LeftEdge: return straddles(s.X1, w.XMin, s.X2);
+        case RightEdge: return straddles(s.X1, w.XMax, s.X2);
+        case TopEdge: return straddles(s.Y1, w.YMin, s.Y2);
+        case BottomEdge: return straddles(s.Y1, w.YMax, s.Y2);
+    }
+    return false;
+}
+
+int HitCount(const SegmentRecord& s) {
+    if (s.Hit2X != 0 || s.Hit2Y != 0) return 2;
+    if (s.Hit1X != 0 || s.Hit1Y != 0) return 1;
+    return 0;
+}
+
+void ClipSegments(SegmentTable& segments, const Window& w) {
+    for (SegmentRecord& s : segments) {
+        s.StartCode = RegionCode(w, s.X1, s.Y1);
+        s.EndCode = RegionCode(w, s.X2, s.Y2);
+    }
+    for (SegmentRecord& s : segments) {
+        s.CommonCode = CommonCodeOf(s.StartCode, s.EndCode);
+        if (s.CommonCode != InsideCode) {   // both ends beyond the same edge
+            s.Visibility = Hidden;
+            continue;
+        }
+        if (s.X1 == s.X2 || s.Y1 == s.Y2) continue;   // parallel to an axis: no crossings
+        FindCrossings(s, w);
+    }
+}
+
+void ClassifySegments(SegmentTable& segments) {
+    for (SegmentRecord& s : segments) {
+        const int n = HitCount(s);
+        if (n == 1 || n == 2)
+            s.Visibility = Clipped;
+        else if (s.StartCode == InsideCode && s.EndCode == InsideCode)
+            s.Visibility = WhollyInside;
+    }
+}
+
+std::vector<Piece> VisibleParts(const SegmentRecord& s) {
+    std::vector<Piece> pieces;
+    switch (HitCount(s)) {
+        case 0:
+            if (s.StartCode == InsideCode && s.EndCode == InsideCode) pieces.push_back({s.X1, s.Y1, s.X2, s.Y2});
+            break;
+        case 2:
+            pieces.push_back({s.Hit1X, s.Hit1Y, s.Hit2X, s.Hit2Y});
+            break;
+        case 1:
+            if (s.StartCode == InsideCode) pieces.push_back({s.X1, s.Y1, s.Hit1X, s.Hit1Y});
+            if (s.EndCode == InsideCode) pieces.push_back({s.X2, s.Y2, s.Hit1X, s.Hit1Y});
+            break;
+    }
+    return pieces;
+}
+
+std::string TableLine(const SegmentRecord& s) {
+    const auto n = [](int64_t v) { return pc::FormatInt(v); };
+    return n(s.X1) + "  " + n(s.Y1) + "  " + n(s.X2) + "  " + n(s.Y2) + "  " + s.StartCode + "  " + s.EndCode +
+           "  " + s.CommonCode + "  " + n(s.Visibility) + "  " + n(s.Hit1X) + "  " + n(s.Hit1Y) + "  " +
+           n(s.Hit2X) + "  " + n(s.Hit2Y);
+}
+
+}  // namespace clip2d

@@ -1,0 +1,111 @@
+#include "clip2d/program.h"
+
+#include "boundary/crt.h"
+#include "boundary/graph.h"
+#include "boundary/text.h"
+#include "clip2d/reader.h"
+
+namespace clip2d {
+namespace {
+
+constexpr uint16_t Blue = 1, Red = 4, Yellow = 14, White = 15;
+constexpr int16_t ScreenWidth = 640, ScreenHeight = 480;
+
+// The console's Read of a whole number, kept to its low 16 bits.
+int16_t ReadWindowValue(int column, int row) {
+    pc::GotoXY(column, row);
+    int32_t value = 0;
+    pc::ReadInt32(value);
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
+}
+
+void DrawWindow(const Window& w) {
+    pc::SetColor(White);
+    pc::Rectangle(w.XMin, w.YMin, w.XMax, w.YMax);
+}
+
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    // Every coordinate here came from a 16-bit value.
+    pc::Line(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+}
+
+}  // namespace
+
+void ShowCaption(int16_t x, int16_t y, uint16_t colour, uint16_t font, uint16_t size, const std::string& cp866) {
+    const uint16_t previous = pc::GetColor();
+    pc::SetColor(colour);
+    pc::SetTextStyle(font, pc::HorizDir, size);
+    pc::OutTextXY(x, y, cp866);
+    pc::SetColor(previous);
+}
+
+bool WindowAccepted(const Window& w) {
+    const auto within = [](int16_t v, int16_t limit) { return 0 <= v && v < limit; };
+    return within(w.YMin, ScreenHeight) && within(w.XMin, ScreenWidth) && within(w.YMax, ScreenHeight) &&
+           within(w.XMax, ScreenWidth) && w.YMax > w.YMin && w.XMax > w.XMin;
+}
+
+Window AskWindow() {
+    bool inputRejected = false;
+    while (true) {
+        pc::ClearDevice();
+        if (inputRejected) {
+            ShowCaption(100, 200, Red, pc::ComplexFont, 5, pc::CP("ERROR !!! Try again !"));
+            pc::ReadKey();
+            pc::ClearDevice();
+        }
+        ShowCaption(100, 100, Yellow, pc::ComplexFont, 4, pc::CP("Please enter koordinats"));
+        ShowCaption(100, 150, Yellow, pc::ComplexFont, 4, pc::CP(" your window.(4 pieces)"));
+        pc::SetColor(Blue);
+        for (int16_t i = 0; i < 4; ++i) pc::Rectangle(97 + 145 * i, 300, 145 + 145 * i, 350);
+        // The cells of these columns on row 21 lie inside the four boxes.
+        Window w;
+        w.XMin = ReadWindowValue(15, 21);
+        w.YMin = ReadWindowValue(33, 21);
+        w.XMax = ReadWindowValue(51, 21);
+        w.YMax = ReadWindowValue(69, 21);
+        inputRejected = true;
+        if (WindowAccepted(w)) return w;
+    }
+}
+
+void DrawSegments(const Window& w, const SegmentTable& segments) {
+    DrawWindow(w);
+    pc::SetColor(Red);
+    for (const SegmentRecord& s : segments) DrawLine(s.X1, s.Y1, s.X2, s.Y2);
+}
+
+void DrawVisibleParts(const Window& w, const SegmentTable& segments) {
+    pc::ClearDevice();
+    DrawWindow(w);
+    pc::SetColor(Red);
+    for (const SegmentRecord& s : segments)
+        for (const Piece& p : VisibleParts(s)) DrawLine(p.x1, p.y1, p.x2, p.y2);
+}
+
+void PrintSegmentTable(const SegmentTable& segments) {
+    for (const SegmentRecord& s : segments) pc::WriteLn(TableLine(s));
+}
+
+void Program() {
+    int16_t driver = pc::Detect, mode = pc::VGAHi;
+    pc::InitGraph(driver, mode, "f:\\bp71\\Bgi");   // GraphResult is not consulted
+    const Window window = AskWindow();
+
+    pc::ClearDevice();
+    SegmentTable segments = ReadSegments();
+    DrawSegments(window, segments);
+    pc::ReadKey();
+
+    ClipSegments(segments, window);
+    DrawVisibleParts(window, segments);
+    pc::ReadKey();
+
+    pc::ClearDevice();
+    pc::CloseGraph();
+    ClassifySegments(segments);
+    PrintSegmentTable(segments);
+    pc::ReadKey();
+}
+
+}  // namespace clip2d
