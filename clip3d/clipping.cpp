@@ -1,5 +1,7 @@
 #include "clip3d/clipping.h"
 
+#include <cstddef>
+
 #include "boundary/real.h"
 
 namespace clip3d {
@@ -15,7 +17,7 @@ Vec3 PointAt(Vec3 p1, Vec3 d, double t) {
 
 // On the inner side of every face (a point on a face counts as inside).
 bool InsideAllFaces(const Body& body, Vec3 m) {
-    for (size_t i = 0; i < body.Faces.size(); ++i) {
+    for (std::size_t i = 0; i < body.Faces.size(); ++i) {
         const Vec3 v = body.Vertex[body.Faces[i][0]].Base();
         if (Dot(m - v, body.Normal[i].Base()) < 0) return false;
     }
@@ -32,7 +34,7 @@ void SpaceSegment::Clip(const Body& body) {
     const Vec3 d = P2.Base() - p1;
     double tIn = 0;
     double tOut = 1;
-    for (size_t i = 0; i < body.Faces.size(); ++i) {
+    for (std::size_t i = 0; i < body.Faces.size(); ++i) {
         const Vec3 v = body.Vertex[body.Faces[i][0]].Base();
         const Vec3 n = body.Normal[i].Base();
         const int32_t dn = Dot(d, n);

@@ -21,13 +21,13 @@ void ToScreen(TurnPoint& p) {
     p.Y = WrapAdd(p.Y, kOffsetY);
 }
 
-std::array<Vec3, 4> FaceCorners(const Body& body, size_t face) {
+std::array<Vec3, 4> FaceCorners(const Body& body, std::size_t face) {
     std::array<Vec3, 4> corners;
-    for (size_t k = 0; k < corners.size(); ++k) corners[k] = body.Vertex[body.Faces[face][k]].Current();
+    for (std::size_t k = 0; k < corners.size(); ++k) corners[k] = body.Vertex[body.Faces[face][k]].Current();
     return corners;
 }
 
-void DrawFace(const Body& body, size_t face, uint16_t style) {
+void DrawFace(const Body& body, std::size_t face, uint16_t style) {
     const std::array<Vec3, 4> c = FaceCorners(body, face);
     DrawQuad(c[0], c[1], c[2], c[3], style);
 }
@@ -80,9 +80,9 @@ void ToScreen(SpaceSegment& segment) {
 // face whose turned normal has Z = 0 is left to its neighbours.
 void Draw(const Body& body, uint8_t color) {
     SetPen(color);
-    for (size_t i = 0; i < body.Normal.size(); ++i)
+    for (std::size_t i = 0; i < body.Normal.size(); ++i)
         if (body.Normal[i].Z > 0) DrawFace(body, i, kDotted);
-    for (size_t i = 0; i < body.Normal.size(); ++i)
+    for (std::size_t i = 0; i < body.Normal.size(); ++i)
         if (body.Normal[i].Z < 0) DrawFace(body, i, kSolid);
 }
 

@@ -1,6 +1,7 @@
 #include "clip3d/objects.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "boundary/real.h"
 
@@ -72,10 +73,10 @@ void Body::Init(Vec3 left, Vec3 right) {
         {right.X, right.Y, right.Z},
         {right.X, left.Y, right.Z},
     }};
-    for (size_t v = 0; v < Vertex.size(); ++v) Vertex[v].Init(corners[v]);
+    for (std::size_t v = 0; v < Vertex.size(); ++v) Vertex[v].Init(corners[v]);
 
     Faces = FaceTable;
-    for (size_t i = 0; i < Normal.size(); ++i) {
+    for (std::size_t i = 0; i < Normal.size(); ++i) {
         const Vec3 a = Vertex[Faces[i][1]].Base() - Vertex[Faces[i][0]].Base();
         const Vec3 b = Vertex[Faces[i][2]].Base() - Vertex[Faces[i][1]].Base();
         Normal[i].Init(Cross(a, b));

@@ -1,0 +1,210 @@
+// The menu, its dialogs and messages, run headless end to end.
+#include "clip3d/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "boundary/machine.h"
+#include "boundary/screen.h"
+#include "run_helpers.h"
+
+namespace clip3d {
+namespace {
+
+using e2e::Count;
+using e2e::Outcome;
+using e2e::RunClip3d;
+
+const std::string kMenu =
+    "1. Создание тела\n2. Создание прямой\n3. Произвести отсечение\n"
+    "4. Показать в граф. режиме\n5. Выход\n\nВаш выбор: ";
+const std::string kUnexpected = "Такого выбора мы не ожидали\n";
+const std::string kBadNumber = "Допущена ошибка при вводе! Повторите ввод.\n";
+// The X prompts have the Cyrillic capital Ha, not the Latin letter.
+const std::string kHa = "\u0425";
+
+TEST(Menu, LayoutAndColoursAndTheWaitAfterAMessage) {
+    // The script ends while the program waits for the key after the message.
+    const Outcome run = RunClip3d("x\n");
+    EXPECT_EQ(run.code, 124);
+    EXPECT_EQ(run.transcript, kMenu + "x\n\n" + kUnexpected);
+    const auto lines = pc::TextLines(pc::TheScreen());
+    EXPECT_EQ(lines[0], "1. Создание тела");
+    EXPECT_EQ(lines[3], "4. Показать в граф. режиме");
+    EXPECT_EQ(lines[4], "5. Выход");
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6], "Ваш выбор: x");
+    EXPECT_EQ(lines[7], "");
+    EXPECT_EQ(lines[8], "Такого выбора мы не ожидали");
+    const pc::Screen& s = pc::TheScreen();
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(s.At(0, row).attr & 0x0F, 15) << "menu line " << row;
+    EXPECT_EQ(s.At(0, 6).attr & 0x0F, 7);    // the prompt
+    EXPECT_EQ(s.At(11, 6).attr & 0x0F, 7);   // the echo of the answer
+    EXPECT_EQ(s.At(0, 8).attr & 0x0F, 7);    // the message
+}
+
+TEST(Menu, FiveSaysGoodbyeAndEndsAtOnce) {
+    const Outcome run = RunClip3d("5\n");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.transcript, kMenu + "5\nДо свидания :)\n");
+    const auto lines = pc::TextLines(pc::TheScreen());
+    EXPECT_EQ(lines[0], "До свидания :)");
+    for (int row = 1; row < pc::TextRows; ++row) EXPECT_EQ(lines[size_t(row)], "") << row;
+}
+
+TEST(Menu, OnlyTheDigitsOneToFiveAct) {
+    // Each answer, then the key that the message waits for, then 5.
+    for (const char* answer : {"x", "A", "g", "0", "6", " 1", " 5", "", "Ж"}) {
+        const Outcome run = RunClip3d(std::string(answer) + "\nk5\n");
+        EXPECT_EQ(run.code, 0) << '"' << answer << '"';
+        EXPECT_EQ(Count(run.transcript, "\n\n" + kUnexpected), 1u) << '"' << answer << '"';
+        EXPECT_EQ(Count(run.transcript, "Введите"), 0u) << answer;
+        EXPECT_EQ(Count(run.transcript, kMenu), 2u) << answer;
+    }
+}
+
+TEST(Menu, OnlyTheFirstCharacterCounts) {
+    const Outcome run = RunClip3d("12\n1\n2\n3\n4\n5\n6\n5x\n");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.transcript, kMenu + "12\n" + "1. Создание тела\n" +
+                                  "Введите " + kHa + " координату левой точки: 1\n" +
+                                  "Введите Y координату левой точки: 2\n" +
+                                  "Введите Z координату левой точки: 3\n" +
+                                  "Введите " + kHa + " координату правой точки: 4\n" +
+                                  "Введите Y координату правой точки: 5\n" +
+                                  "Введите Z координату правой точки: 6\n" + kMenu +
+                                  "5x\nДо свидания :)\n");
+}
+
+TEST(Menu, SegmentDialogPromptsAndHeading) {
+    const Outcome run = RunClip3d("2\n-1\n-2\n-3\n4\n5\n6\n5\n");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.transcript, kMenu + "2\n" + "2. Создание прямой\n" +
+                                  "Введите " + kHa + " координату первой точки: -1\n" +
+                                  "Введите Y координату первой точки: -2\n" +
+                                  "Введите Z координату первой точки: -3\n" +
+                                  "Введите " + kHa + " координату второй точки: 4\n" +
+                                  "Введите Y координату второй точки: 5\n" +
+                                  "Введите Z координату второй точки: 6\n" + kMenu +
+                                  "5\nДо свидания :)\n");
+}
+
+TEST(Menu, DialogHeadingIsWhiteOnAClearedScreenAndPromptsGrey) {
+    const Outcome run = RunClip3d("1\n");   // ends waiting for the first number
+    EXPECT_EQ(run.code, 124);
+    const auto lines = pc::TextLines(pc::TheScreen());
+    EXPECT_EQ(lines[0], "1. Создание тела");
+    EXPECT_EQ(lines[1], "Введите " + kHa + " координату левой точки:");
+    EXPECT_EQ(lines[2], "");
+    const pc::Screen& s = pc::TheScreen();
+    EXPECT_EQ(s.At(0, 0).attr & 0x0F, 15);
+    EXPECT_EQ(s.At(0, 1).attr & 0x0F, 7);
+    EXPECT_EQ(s.cursorRow, 1);
+    EXPECT_EQ(s.cursorColumn, 34);   // after the prompt and its space
+}
+
+TEST(Menu, ARejectedItemLetsTheRestOfItsLineAnswerAtOnce) {
+    const Outcome run = RunClip3d("1\nabc 7\n0\n0\n100\n100\n100\n5\n");
+    EXPECT_EQ(run.code, 0);
+    const std::string x = "Введите " + kHa + " координату левой точки: ";
+    EXPECT_EQ(run.transcript, kMenu + "1\n1. Создание тела\n" + x + "abc 7\n" + kBadNumber + x +
+                                  "Введите Y координату левой точки: 0\n" +
+                                  "Введите Z координату левой точки: 0\n" +
+                                  "Введите " + kHa + " координату правой точки: 100\n" +
+                                  "Введите Y координату правой точки: 100\n" +
+                                  "Введите Z координату правой точки: 100\n" + kMenu +
+                                  "5\nДо свидания :)\n");
+}
+
+TEST(Menu, NumbersAreSigned32BitAndRejectedOtherwise) {
+    // Each bad answer is refused with the same prompt again; a good one ends the dialog's
+    // first question, and the rest of its line is dropped.
+    const Outcome run = RunClip3d(
+        "1\n2147483648\n-2147483649\n12abc\n1.5\n\n  -2147483648 99\n2147483647\n$10\n0\n0\n0\n5\n");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(Count(run.transcript, kBadNumber), 4u);
+    EXPECT_EQ(Count(run.transcript, "левой точки: "), 3u + 4u);
+    // The empty line is skipped: the read waits for the next one.
+    EXPECT_NE(run.transcript.find(kBadNumber + "Введите " + kHa + " координату левой точки: \n  -2147483648 99\n"),
+              std::string::npos)
+        << run.transcript;
+    EXPECT_EQ(Count(run.transcript, "Введите Z координату правой точки: 0\n"), 1u);
+}
+
+TEST(Menu, ClippingAndShowNeedTheirObjects) {
+    const std::string noBoth = "Вы не создали либо тело, либо прямую\n";
+    const std::string neither = "Вы не создали не тело, ни прямую\n";
+    {
+        const Outcome run = RunClip3d("3\nk4\nk5\n");
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.transcript, kMenu + "3\n" + noBoth + kMenu + "4\n" + neither + kMenu +
+                                      "5\nДо свидания :)\n");
+    }
+    {   // A segment alone cannot be clipped.
+        const Outcome run = RunClip3d("2\n0\n0\n0\n1\n1\n1\n3\nk5\n");
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(Count(run.transcript, "3\n" + noBoth + kMenu), 1u);
+    }
+    {   // Nor a body alone.
+        const Outcome run = RunClip3d("1\n0\n0\n0\n1\n1\n1\n3\n");
+        EXPECT_EQ(run.code, 124);   // waits for the key after the message
+        EXPECT_EQ(Count(run.transcript, "3\n" + noBoth), 1u);
+    }
+    {   // Both: clipping says nothing and waits for nothing.
+        const Outcome run = RunClip3d("1\n0\n0\n0\n1\n1\n1\n2\n0\n0\n0\n1\n1\n1\n3\n5\n");
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(Count(run.transcript, "3\n" + kMenu + "5\n"), 1u);
+    }
+}
+
+TEST(Menu, NoGraphicsIsAnsweredAndTheMenuComesBack) {
+    const Outcome run = RunClip3d("1\n0\n0\n0\n100\n100\n100\n4\n", "", false);
+    EXPECT_EQ(run.code, 124);   // waits for the key
+    EXPECT_EQ(Count(run.transcript, "4\nГрафический режим невозможен\n"), 1u);
+    const Outcome again = RunClip3d("2\n0\n0\n0\n100\n100\n100\n4\n{Space}5\n", "", false);
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(Count(again.transcript, "4\nГрафический режим невозможен\n" + kMenu + "5\n"), 1u);
+}
+
+TEST(Menu, ATurnBeyond32BitsEndsWithRuntimeError207) {
+    // About the origin (no body): Y = 2e9 (cos a + sin a) leaves 32 bits at 5 degrees.
+    const Outcome run = RunClip3d("2\n0\n2000000000\n2000000000\n0\n0\n0\n4\ng{wait 5000}{Esc}5\n");
+    EXPECT_EQ(run.code, 207);
+    EXPECT_NE(run.transcript.find("Runtime error 207"), std::string::npos);
+}
+
+// The executable itself: settings from the environment, the transcript on standard output.
+TEST(Executable, HelpAndGraphicsOff) {
+    const std::string exe = RASTERLAB_BINARY_DIR "/clip3d/clip3d";
+    const std::string dir = ::testing::TempDir() + "clip3d-exe-" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    {
+        std::ofstream(dir + "/script") << "2\n0\n0\n0\n9\n9\n9\n4\nk5\n";
+    }
+    const std::string run = "cd '" + dir + "' && RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=script " +
+                            "RASTERLAB_GRAPHICS=off '" + exe + "' >out 2>err";
+    const int status = std::system(run.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream out(dir + "/out");
+    const std::string transcript((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Count(transcript, "Графический режим невозможен\n"), 1u) << transcript;
+    EXPECT_EQ(Count(transcript, "До свидания :)\n"), 1u);
+
+    const int help = std::system(("'" + exe + "' --help >'" + dir + "/help'").c_str());
+    EXPECT_EQ(WEXITSTATUS(help), 0);
+    std::ifstream h(dir + "/help");
+    const std::string text((std::istreambuf_iterator<char>(h)), std::istreambuf_iterator<char>());
+    for (const char* word : {"RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_SNAPSHOTS",
+                             "RASTERLAB_GRAPHICS", "Esc"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
+}  // namespace clip3d
