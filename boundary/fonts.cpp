@@ -233,6 +233,21 @@ std::vector<StrokeGlyph> ParseJhf(const std::string& path) {
     return glyphs;
 }
 
+// A lowercase letter made from its capital, for э (the file repeats Э there): shrunk to the
+// x-height, from kXHeight to the baseline, and narrowed alike.
+constexpr int kXHeight = -5;
+StrokeGlyph SmallCapital(const StrokeGlyph& capital) {
+    const int capitalHeight = kBaseline - kCapitalTop, smallHeight = kBaseline - kXHeight;
+    auto shrink = [&](int v) { return int8_t((v * smallHeight + capitalHeight / 2) / capitalHeight); };
+    StrokeGlyph small;
+    small.advance = shrink(capital.advance);
+    for (const auto& stroke : capital.strokes) {
+        small.strokes.emplace_back();
+        for (const StrokePoint p : stroke) small.strokes.back().push_back({shrink(p.x), int8_t(kXHeight - kCapitalTop + shrink(p.y))});
+    }
+    return small;
+}
+
 // Two dots above a letter at row top, for Ё and ё (the Hershey sets have none).
 void AddDiaeresis(StrokeGlyph& g, int top) {
     const int mid = g.advance / 2;
@@ -267,6 +282,7 @@ std::unique_ptr<std::array<StrokeGlyph, 256>> LoadStrokedFont() {
         f[0x9A + k] = in(phonetic, upperRest[k]);
         f[0xEA + k] = in(phonetic, lowerRest[k]);
     }
+    f[0xED] = SmallCapital(f[0x9D]);
     f[0xF0] = f[0x85];   // Ё: Е with two dots
     AddDiaeresis(f[0xF0], -4);
     f[0xF1] = f[0xA5];   // ё

@@ -1,0 +1,66 @@
+#include "boundary/png.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Png : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rasterlab_png_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+pc::Image Sample(int width, int height, int colours) {
+    pc::Image img{width, height, {}, {}};
+    for (int i = 0; i < width * height; ++i) img.index.push_back(uint8_t((i * 7 + i / width) % colours));
+    for (int k = 0; k < colours; ++k) img.palette.push_back({uint8_t(k), uint8_t(255 - k), uint8_t(k * 3)});
+    return img;
+}
+
+TEST_F(Png, IndexedPicturesComeBackAsTheyWereWritten) {
+    for (const auto& [w, h, colours] : {std::tuple{640, 480, 16}, {320, 200, 256}, {1, 1, 16}}) {
+        const pc::Image img = Sample(w, h, colours);
+        ASSERT_TRUE(pc::WritePng(Path("a.png"), img));
+        pc::Image back;
+        ASSERT_TRUE(pc::ReadPng(Path("a.png"), back));
+        EXPECT_EQ(back.width, w);
+        EXPECT_EQ(back.height, h);
+        EXPECT_EQ(back.index, img.index);
+        ASSERT_EQ(back.palette.size(), size_t(colours));
+        for (int k = 0; k < colours; ++k) {
+            EXPECT_EQ(back.palette[size_t(k)].r, img.palette[size_t(k)].r);
+            EXPECT_EQ(back.palette[size_t(k)].g, img.palette[size_t(k)].g);
+            EXPECT_EQ(back.palette[size_t(k)].b, img.palette[size_t(k)].b);
+        }
+    }
+}
+
+TEST_F(Png, FailuresAreReportedNotHidden) {
+    const pc::Image img = Sample(4, 4, 16);
+    EXPECT_FALSE(pc::WritePng(Path("no/such/dir/a.png"), img));
+    EXPECT_FALSE(pc::WritePng(Path("empty.png"), pc::Image{}));
+    pc::Image back;
+    EXPECT_FALSE(pc::ReadPng(Path("missing.png"), back));
+    std::ofstream(Path("text.png")) << "not a picture";
+    EXPECT_FALSE(pc::ReadPng(Path("text.png"), back));
+    // A file cut short.
+    ASSERT_TRUE(pc::WritePng(Path("whole.png"), Sample(64, 64, 256)));
+    fs::resize_file(Path("whole.png"), fs::file_size(Path("whole.png")) / 2);
+    EXPECT_FALSE(pc::ReadPng(Path("whole.png"), back));
+    EXPECT_EQ(back.width, 0);   // untouched on failure
+}
+
+}  // namespace
