@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "seedfill/span_fill.h"
+#include "seedfill/tests/recursive_fill.h"
 
 namespace {
 
-constexpr uint16_t kBorder = 15;
-constexpr uint16_t kFill = 1;
-
-struct Painted {
-    int16_t x1, y1, x2, y2;
-    bool operator==(const Painted&) const = default;
-};
+using seedfill::test::kBorder;
+using seedfill::test::kFill;
+using seedfill::test::Painted;
+using seedfill::test::RecursiveFill;
 
 // A screen in memory that paints lines in the fill colour and keeps them in order. Outside its
 // picture every pixel is border, so a faulty fill cannot run off.
@@ -61,44 +59,6 @@ private:
     int width_, height_;
     std::vector<uint16_t> pixels_;
     std::vector<Painted> runs_;
-};
-
-// The method as a plain recursion, step for step.
-class RecursiveFill {
-public:
-    explicit RecursiveFill(seedfill::Surface& s) : s_(s) {}
-    void SeedFill(int16_t x, int16_t y) { FillSpan(x, y, 1, x, x); }
-
-private:
-    bool Stops(int x, int y) {
-        const uint16_t c = s_.GetPixel(int16_t(x), int16_t(y));
-        return c == kBorder || c == kFill;
-    }
-    int16_t FillSpan(int16_t x, int16_t y, int16_t dir, int16_t parentLeft, int16_t parentRight) {
-        int16_t left = x, right = x;
-        do --left; while (!Stops(left, y));
-        do ++right; while (!Stops(right, y));
-        ++left;
-        --right;
-        s_.Line(left, y, right, y);
-        int16_t c = left;
-        while (c <= right) {
-            if (!Stops(c, y + dir)) c = FillSpan(c, int16_t(y + dir), dir, left, right);
-            ++c;
-        }
-        c = left;
-        while (c < parentLeft) {
-            if (!Stops(c, y - dir)) c = FillSpan(c, int16_t(y - dir), int16_t(-dir), left, right);
-            ++c;
-        }
-        c = parentRight;
-        while (c < right) {
-            if (!Stops(c, y - dir)) c = FillSpan(c, int16_t(y - dir), int16_t(-dir), left, right);
-            ++c;
-        }
-        return right;
-    }
-    seedfill::Surface& s_;
 };
 
 TEST(SpanFill, PaintsTheSeedRowThenAheadThenBack) {
