@@ -1,6 +1,8 @@
 #include "renderer.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "boundary/graph.h"
 #include "boundary/real.h"
@@ -13,27 +15,65 @@ namespace {
 constexpr uint16_t White = 15;
 
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(v); }
+
+// cos and sin of the axis angles in extended precision, worked out again only when an angle
+// changes: every grid point needs them twice.
+struct AxisDirections {
+    Real angleX, angleY;
+    long double cosX, sinX, cosY, sinY;
+};
+
+AxisDirections DirectionsOf(Real angleX, Real angleY) {
+    const long double ax = angleX, ay = angleY;
+    return {angleX, angleY, std::cos(ax), std::sin(ax), std::cos(ay), std::sin(ay)};
+}
+
+const AxisDirections& Directions() {
+    static AxisDirections d = DirectionsOf(View.AxisAngleX, View.AxisAngleY);
+    if (d.angleX != View.AxisAngleX || d.angleY != View.AxisAngleY) d = DirectionsOf(View.AxisAngleX, View.AxisAngleY);
+    return d;
+}
 }  // namespace
 
 Real HeldAsReal(long double v) {
-    if (v == 0 || !std::isfinite(v)) return static_cast<Real>(v);
-    int exponent = 0;
-    const long double significand = std::frexp(v, &exponent);   // in [0.5, 1)
-    // nearbyint rounds in the current mode: nearest, ties to even.
-    return static_cast<Real>(std::ldexp(std::nearbyint(std::ldexp(significand, 40)), exponent - 40));
+    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended precision");
+    if (!std::isnormal(v)) return static_cast<Real>(v);
+    // The 80-bit format: a 64-bit significand with its leading bit, then sign and exponent.
+    // Keep the top 40 bits of the significand, rounding the 24 dropped ones to nearest, even.
+    struct { uint64_t significand; uint16_t signExponent; } bits{};
+    std::memcpy(&bits, &v, 10);
+    constexpr uint64_t lastKept = uint64_t(1) << 24, half = lastKept >> 1;
+    const uint64_t dropped = bits.significand & (lastKept - 1);
+    bits.significand -= dropped;
+    if (dropped > half || (dropped == half && (bits.significand & lastKept))) {
+        bits.significand += lastKept;
+        if (bits.significand == 0) {   // carried out of the top: 1.0 times the next power of 2
+            bits.significand = uint64_t(1) << 63;
+            ++bits.signExponent;
+        }
+    }
+    std::memcpy(&v, &bits, 10);
+    return static_cast<Real>(v);   // exact: 40 bits fit a double
 }
 
-int16_t Round(long double v) { return Wrap16(pc::RoundHalfEven(v)); }
+int16_t Round(long double v) {
+    // rint rounds in the current mode, to nearest with exact halves to even: the rounding of
+    // pc::RoundHalfEven at a tenth of its cost, three times per grid point. Beyond 32 bits the
+    // boundary's version ends the program with its run-time error.
+    const long double rounded = std::rint(v);
+    if (!(std::fabs(rounded) <= std::numeric_limits<int32_t>::max())) return Wrap16(pc::RoundHalfEven(v));
+    return Wrap16(static_cast<int32_t>(rounded));
+}
 
 int16_t ColumnOffset(int16_t x, int16_t y) {
-    return Round(x * std::cos(static_cast<long double>(View.AxisAngleX)) -
-                 y * std::cos(static_cast<long double>(View.AxisAngleY)));
+    const AxisDirections& d = Directions();
+    return Round(x * d.cosX - y * d.cosY);
 }
 
 int16_t RowOffset(int16_t x, int16_t y) {
     // The sum is rounded first, then the rounded value negated.
-    return Wrap16(-Round(y * std::sin(static_cast<long double>(View.AxisAngleY)) +
-                         x * std::sin(static_cast<long double>(View.AxisAngleX))));
+    const AxisDirections& d = Directions();
+    return Wrap16(-Round(y * d.sinY + x * d.sinX));
 }
 
 ProjectedPoint ProjectPoint(SurfaceFunction f, Real scaleX, Real scaleY, Real scaleZ,

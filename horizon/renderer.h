@@ -17,7 +17,8 @@ using Real = double;
 // ties to even. (Rounding a long double through double first could round twice.)
 Real HeldAsReal(long double v);
 
-// The program's Round: to the nearest integer, exact halves to the even neighbour.
+// The program's Round: to the nearest integer, exact halves to the even neighbour, kept to
+// 16 bits (wrapping).
 int16_t Round(long double v);
 
 // z = f(u, v); no state, no side effects.

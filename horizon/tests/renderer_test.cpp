@@ -50,6 +50,9 @@ TEST(RealTest, HeldAsRealRoundsOnceToFortyBitsWithTiesToEven) {
         {1 + ulp / 2 + std::ldexp(1.0L, -60), 1 + ulp},   // above the tie; through double it would round twice, down
         {-(1 + ulp / 2 + std::ldexp(1.0L, -60)), -(1 + ulp)},
         {1 + ulp / 2 - std::ldexp(1.0L, -62), 1},
+        {2 - ulp / 4, 2},                          // rounding up carries into the exponent
+        {-(2 - ulp / 2), -2},                      // a tie between 2 - ulp (odd) and 2
+        {2 - ulp + ulp / 8, 2 - ulp},
         {0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(HeldAsReal(c.value), double(c.held)) << double(c.value);
@@ -65,7 +68,29 @@ TEST(RoundTest, ExactHalvesGoToTheEvenNeighbour) {
         {2.5L, 2}, {-3.5L, -4}, {0.5L, 0}, {1.5L, 2}, {-2.5L, -2}, {-0.5L, 0},
         {2.5000001L, 3}, {2.4999999L, 2}, {-2.5000001L, -3}, {130.11L, 130},
     };
-    for (const auto& [value, rounded] : cases) EXPECT_EQ(Round(value), rounded) << double(value);
+    for (const auto& [value, rounded] : cases) {
+        EXPECT_EQ(Round(value), rounded) << double(value);
+        EXPECT_EQ(Round(value), pc::RoundHalfEven(value)) << double(value);
+    }
+}
+
+TEST(RoundTest, KeepsSixteenBitsAndEndsWithError207Beyond32) {
+    EXPECT_EQ(Round(32767.5L), -32768);   // 32768 wraps
+    EXPECT_EQ(Round(65537.2L), 1);
+    EXPECT_EQ(Round(-2147483648.0L), 0);
+    std::ostringstream transcript, notices;   // the run-time error report needs a machine
+    pc::StartMachine(pc::MakeHeadless({"", "", &transcript, &notices}));
+    EXPECT_THROW(
+        {
+            try {
+                Round(3e9L);
+            } catch (const pc::ProgramExit& e) {
+                EXPECT_EQ(e.code, 207);
+                throw;
+            }
+        },
+        pc::ProgramExit);
+    EXPECT_EQ(transcript.str(), "Runtime error 207 at 0000:0000.\n");
 }
 
 TEST(OffsetTest, ColumnAndRowOffsetsOfTheStartView) {
