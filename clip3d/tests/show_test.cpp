@@ -1,0 +1,230 @@
+// The graphics show run headless end to end, checked on its snapshots.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clip3d/display.h"
+#include "clip3d/objects.h"
+#include "run_helpers.h"
+
+namespace clip3d {
+namespace {
+
+using e2e::Pixel;
+using e2e::RunClip3d;
+
+constexpr int kRed = 4, kBlack = 0;
+
+// Box (0,0,0)-(100,100,100) and segment (-50,50,50)-(150,50,50): on the screen the box is the
+// square x 320..420, y 200..300 and the segment runs down x = 370 from y 150 to 350.
+const std::string kBoxAndSegment = "1\n0\n0\n0\n100\n100\n100\n2\n-50\n50\n50\n150\n50\n50\n";
+// A snapshot of a drawn frame is due at a Delay end: a wait puts it past the look of the key.
+std::string Snap(const std::string& name) { return "{wait 150}{snap " + name + "}"; }
+
+struct ShowTest : e2e::TempDir {
+    // How a column of pixels from y0 to y1 looks: all red, all black, or dotted (both).
+    std::string Column(const pc::Image& img, int x, int y0, int y1) const {
+        int red = 0, black = 0;
+        for (int y = y0; y <= y1; ++y) {
+            const int c = Pixel(img, x, y);
+            if (c == kRed) ++red;
+            else if (c == kBlack) ++black;
+            else return "colour " + std::to_string(c) + " at y " + std::to_string(y);
+        }
+        return black == 0 ? "solid" : red == 0 ? "empty" : "dotted";
+    }
+    std::string Row(const pc::Image& img, int y, int x0, int x1) const {
+        int red = 0, black = 0;
+        for (int x = x0; x <= x1; ++x) (Pixel(img, x, y) == kRed ? red : black)++;
+        return black == 0 ? "solid" : red == 0 ? "empty" : "dotted";
+    }
+    // Pixels of a colour inside a rectangle.
+    int CountColour(const pc::Image& img, int colour, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += Pixel(img, x, y) == colour;
+        return n;
+    }
+    bool Same(const pc::Image& a, const pc::Image& b) const { return a.index == b.index; }
+};
+
+TEST_F(ShowTest, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
+    const auto run = RunClip3d(kBoxAndSegment + "3\n4\n" + Snap("inner") + "s" + Snap("outer") + "a" +
+                                   Snap("inner2") + "d" + Snap("reset") + "s" + Snap("reset_s") +
+                                   "{Esc}4\n" + Snap("again") + "{Esc}5\n",
+                               dir.string());
+    ASSERT_EQ(run.code, 0) << run.notices;
+
+    const pc::Image inner = Snapshot("inner");
+    ASSERT_EQ(inner.width, 640);
+    ASSERT_EQ(inner.height, 480);
+    // The box: one solid square (its two Z faces overlap in the view).
+    EXPECT_EQ(Row(inner, 200, 320, 420), "solid");
+    EXPECT_EQ(Row(inner, 300, 320, 420), "solid");
+    EXPECT_EQ(Column(inner, 320, 200, 300), "solid");
+    EXPECT_EQ(Column(inner, 420, 200, 300), "solid");
+    // Inner clipping: only the part inside, dotted two on, two off from Q1 at y = 200.
+    EXPECT_EQ(Column(inner, 370, 201, 299), "dotted");
+    for (int y = 201; y < 300; ++y) EXPECT_EQ(Pixel(inner, 370, y), (y - 200) % 4 < 2 ? kRed : kBlack) << y;
+    EXPECT_EQ(Column(inner, 370, 140, 199), "empty");
+    EXPECT_EQ(Column(inner, 370, 301, 360), "empty");
+
+    const pc::Image outer = Snapshot("outer");
+    EXPECT_EQ(Column(outer, 370, 150, 200), "solid");
+    EXPECT_EQ(Column(outer, 370, 300, 350), "solid");
+    EXPECT_EQ(Column(outer, 370, 201, 299), "empty");
+    EXPECT_EQ(Pixel(outer, 370, 149), kBlack);
+    EXPECT_EQ(Pixel(outer, 370, 351), kBlack);
+    EXPECT_EQ(Row(outer, 200, 320, 420), "solid");
+
+    EXPECT_TRUE(Same(Snapshot("inner2"), inner));
+
+    // "d" drops the clipping: the whole segment solid, and "s" is ignored after it.
+    const pc::Image reset = Snapshot("reset");
+    EXPECT_EQ(Column(reset, 370, 150, 350), "solid");
+    EXPECT_EQ(Pixel(reset, 370, 149), kBlack);
+    EXPECT_TRUE(Same(Snapshot("reset_s"), reset));
+
+    // A new show without clipping again draws the segment whole.
+    EXPECT_TRUE(Same(Snapshot("again"), reset));
+}
+
+TEST_F(ShowTest, LegendInTheDefaultFontWithCyrillic) {
+    RunClip3d(kBoxAndSegment + "4\n" + Snap("both") + "{Esc}2\n0\n0\n0\n10\n10\n10\n" +
+                  "5\n",
+              dir.string());
+    const pc::Image both = Snapshot("both");
+    // Each caption is one 8-pixel row of text at x = 30 in its colour, nothing else there.
+    struct Line { int y, colour; size_t letters; };
+    const Line lines[] = {{30, 15, 11}, {60, 8, 24}, {90, 8, 21}, {120, 4, 9}};
+    for (const Line& l : lines) {
+        const int right = 30 + int(l.letters) * 8 - 1;
+        EXPECT_GT(CountColour(both, l.colour, 30, l.y, right, l.y + 7), 20) << l.y;
+        EXPECT_EQ(CountColour(both, l.colour, 30, l.y + 8, right, l.y + 29), 0) << l.y;
+        // The last letter is Cyrillic in every caption: its cell holds ink.
+        EXPECT_GT(CountColour(both, l.colour, right - 7, l.y, right, l.y + 7), 4) << l.y;
+    }
+    EXPECT_EQ(CountColour(both, 15, 0, 0, 639, 479), CountColour(both, 15, 30, 30, 117, 37));
+}
+
+TEST_F(ShowTest, ASegmentAloneTurnsAboutTheOriginWithAShortLegend) {
+    // Segment (0,-100,0)-(0,100,0): across the screen at y 200, x 220..420.
+    const auto run = RunClip3d("2\n0\n-100\n0\n0\n100\n0\n4\n" + Snap("still") + "j" + Snap("x") + "d" +
+                                   "{wait 3000}{snap later}sa" + Snap("y") + "{Esc}5\n",
+                               dir.string());
+    ASSERT_EQ(run.code, 0) << run.notices;
+    const pc::Image still = Snapshot("still");
+    EXPECT_EQ(Row(still, 200, 220, 420), "solid");
+    EXPECT_EQ(Pixel(still, 219, 200), kBlack);
+    EXPECT_EQ(Pixel(still, 421, 200), kBlack);
+    // Only "ESC - выход" and "d - сброс".
+    EXPECT_GT(CountColour(still, 15, 30, 30, 200, 37), 20);
+    EXPECT_EQ(CountColour(still, 8, 0, 0, 639, 479), 0);
+    EXPECT_GT(CountColour(still, 4, 30, 120, 200, 127), 20);
+
+    // "d" needs both objects: the turn about Z goes on, about the point (320, 200).
+    const pc::Image later = Snapshot("later");
+    EXPECT_FALSE(Same(later, Snapshot("x")));
+    EXPECT_FALSE(Same(later, still));
+    EXPECT_EQ(Pixel(later, 320, 200), kRed);
+    EXPECT_EQ(Pixel(later, 420, 200), kBlack);
+    int redOutsideLegend = 0, farthest = 0;
+    for (int y = 140; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (Pixel(later, x, y) == kRed) {
+                ++redOutsideLegend;
+                farthest = std::max(farthest, (x - 320) * (x - 320) + (y - 200) * (y - 200));
+            }
+    EXPECT_GT(redOutsideLegend, 150);
+    EXPECT_LE(farthest, 101 * 101);
+}
+
+TEST_F(ShowTest, ABodyAloneHasTheFullLegendAndIgnoresResetAndModes) {
+    const auto run = RunClip3d("1\n0\n0\n0\n100\n100\n100\n4\n" + Snap("still") + "h" +
+                                   "{wait 1000}{snap a}ds" + "{wait 1000}{snap b}{Esc}5\n",
+                               dir.string());
+    ASSERT_EQ(run.code, 0) << run.notices;
+    const pc::Image still = Snapshot("still");
+    EXPECT_GT(CountColour(still, 8, 30, 60, 230, 67), 20);
+    EXPECT_GT(CountColour(still, 8, 30, 90, 230, 97), 20);
+    EXPECT_EQ(Column(still, 370, 150, 199), "empty");   // no segment
+    // Still turning after "d" and "s": not back at the base, not standing still.
+    const pc::Image a = Snapshot("a"), b = Snapshot("b");
+    EXPECT_FALSE(Same(a, still));
+    EXPECT_FALSE(Same(b, still));
+    EXPECT_FALSE(Same(a, b));
+}
+
+TEST_F(ShowTest, TurningKeysAddADegreePerFrame) {
+    // One "g": the next frame still draws angle 0, then each frame of 101 ms (the delay and a
+    // poll that finds nothing) adds a degree; the first Delay end 1000 ms after the key shows
+    // angle 9.
+    const auto run = RunClip3d(kBoxAndSegment + "4\n" + Snap("still") + "g{wait 1000}{snap nine}" +
+                                   "GBHNJMD" + Snap("upper") + "{wait 500}{snap upper2}{Esc}5\n",
+                               dir.string());
+    ASSERT_EQ(run.code, 0) << run.notices;
+    const pc::Image nine = Snapshot("nine");
+    Body box;
+    box.Init({0, 0, 0}, {100, 100, 100});
+    box.Turn({9, 0, 0});
+    // About X the screen rows stay; the columns are the turned Y plus 320.
+    for (const TurnPoint& v : box.Vertex) {
+        EXPECT_EQ(Pixel(nine, v.Y + kOffsetY, v.X + kOffsetX), kRed) << v.Y + kOffsetY;
+    }
+    // At 9 degrees: solid edges at x 313, 328 and 427, the hidden one at 412 dotted.
+    EXPECT_EQ(Column(nine, 313, 200, 300), "solid");
+    EXPECT_EQ(Column(nine, 328, 200, 300), "solid");
+    EXPECT_EQ(Column(nine, 427, 200, 300), "solid");
+    EXPECT_EQ(Column(nine, 412, 201, 299), "dotted");
+    EXPECT_EQ(Column(nine, 320, 201, 299), "empty");
+    EXPECT_EQ(Column(nine, 312, 195, 305), "empty");
+    EXPECT_EQ(Row(nine, 200, 313, 427), "solid");
+    // The segment turns with the box about the same pivot (50, 50, 50): its ends keep their rows.
+    EXPECT_EQ(Pixel(nine, 370, 150), kRed);
+    EXPECT_EQ(Pixel(nine, 370, 350), kRed);
+
+    // Upper-case turning keys and "D" do nothing: the turn goes on at one degree a frame.
+    const pc::Image upper = Snapshot("upper"), upper2 = Snapshot("upper2");
+    EXPECT_FALSE(Same(upper, upper2));
+}
+
+TEST_F(ShowTest, ThreeTurnsAndThreeBackStop) {
+    const auto run = RunClip3d(kBoxAndSegment + "4\n" + Snap("still") + "ggg" + Snap("moving") +
+                                   "bbb" + Snap("stopped") + "{wait 700}{snap stopped2}" + "d" +
+                                   Snap("reset") + "{Esc}5\n",
+                               dir.string());
+    ASSERT_EQ(run.code, 0) << run.notices;
+    const pc::Image still = Snapshot("still"), stopped = Snapshot("stopped");
+    EXPECT_FALSE(Same(stopped, still));
+    EXPECT_TRUE(Same(Snapshot("stopped2"), stopped));
+    // "d" with both objects: back to the base positions, not turning.
+    EXPECT_TRUE(Same(Snapshot("reset"), still));
+}
+
+TEST_F(ShowTest, AnExtendedKeyIsTwoKeysAndDelsSecondCodeIsS) {
+    // Del comes as 0, then its scan code 83, the letter "S": outer clipping.
+    const auto run = RunClip3d(kBoxAndSegment + "3\n4\n{Del}" + Snap("del") + "{Up}{Left}" +
+                                   Snap("arrows") + "{Esc}5\n",
+                               dir.string());
+    ASSERT_EQ(run.code, 0) << run.notices;
+    const pc::Image del = Snapshot("del");
+    EXPECT_EQ(Column(del, 370, 150, 200), "solid");
+    EXPECT_EQ(Column(del, 370, 201, 299), "empty");
+    // Up (72, "H") and Left (75, "K") are no keys of the show.
+    EXPECT_TRUE(Same(Snapshot("arrows"), del));
+}
+
+TEST_F(ShowTest, ARebuiltBodyKeepsTheOldClipping) {
+    // Clip by the cube, then a box twice as wide across Y: the old clip points stay.
+    const auto run = RunClip3d(kBoxAndSegment + "3\n1\n0\n-100\n0\n100\n200\n100\n4\n" + Snap("old") +
+                                   "{Esc}5\n",
+                               dir.string());
+    ASSERT_EQ(run.code, 0) << run.notices;
+    const pc::Image old = Snapshot("old");
+    EXPECT_EQ(Row(old, 200, 220, 520), "solid");
+    for (int y = 201; y < 300; ++y) EXPECT_EQ(Pixel(old, 370, y), (y - 200) % 4 < 2 ? kRed : kBlack) << y;
+    EXPECT_EQ(Column(old, 370, 150, 199), "empty");
+}
+
+}  // namespace
+}  // namespace clip3d
