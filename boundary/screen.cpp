@@ -9,8 +9,6 @@ const std::array<uint8_t, 16> DefaultEgaPalette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57,
 
 namespace {
 
-constexpr Cell kBlank{};
-
 // One gun of an EGA colour value: the primary bit gives two thirds, the secondary one third,
 // as 6-bit levels 0, 21, 42, 63.
 uint8_t EgaLevel(uint8_t value, int primaryBit, int secondaryBit) {
@@ -43,12 +41,6 @@ void AddHueRing(std::array<Rgb6, 256>& dac, int& next, int lo, int hi) {
     for (int k = 3; k >= 1; --k) put(L, step[size_t(k)], H);       // green falls, towards blue
 }
 
-void ClearText(Screen& s) {
-    s.text.fill(kBlank);
-    s.cursorColumn = 0;
-    s.cursorRow = 0;
-}
-
 }  // namespace
 
 Rgb8 EgaColour(uint8_t egaValue) { return DacColour(EgaAsDac(egaValue)); }
@@ -71,18 +63,19 @@ void LoadDefaultDac(std::array<Rgb6, 256>& dac) {
 Screen::Screen() {
     egaPalette = DefaultEgaPalette;
     LoadDefaultDac(dac);
-    ClearText(*this);
+    text.fill(Cell{});
 }
 
 void Screen::SetMode(Mode m) {
     mode = m;
-    // A mode set reloads the palettes, as the BIOS does.
+    // A mode set reloads the palettes and homes the cursor, as the BIOS does.
     egaPalette = DefaultEgaPalette;
     LoadDefaultDac(dac);
+    cursorColumn = cursorRow = 0;
     switch (m) {
     case Mode::Text80x25:
         width = height = 0;
-        ClearText(*this);
+        text.fill(Cell{});
         break;
     case Mode::Vga640x480x16:
         width = 640;

@@ -66,6 +66,8 @@ TEST(Screen, ModeSwitchesClearAndResize) {
     EXPECT_EQ(s.width, 640);
     EXPECT_EQ(s.height, 480);
     EXPECT_EQ(s.pixels.size(), 640u * 480u);
+    EXPECT_EQ(s.cursorColumn, 0);
+    EXPECT_EQ(s.cursorRow, 0);
     s.SetPixel(5, 5, 9);
     s.egaPalette[3] = 60;
     s.SetMode(pc::Mode::Vga640x480x16);
@@ -78,6 +80,7 @@ TEST(Screen, ModeSwitchesClearAndResize) {
     s.SetMode(pc::Mode::Mcga320x200x256);
     EXPECT_TRUE(Same(s.dac[0], {0, 0, 0}));
 
+    s.cursorColumn = 7;
     s.SetMode(pc::Mode::Text80x25);
     EXPECT_EQ(s.width, 0);
     EXPECT_TRUE(s.pixels.empty());
