@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boundary/frontend.h"
 #include "boundary/machine.h"
@@ -17,6 +18,7 @@ public:
     int frames = 0;
     int closeAtFrame = -1;   // Frame() number that ends the program as a closed window does
     std::string transcript;  // code page 866
+    std::vector<uint8_t> lastFrame;   // the screen as the last frame showed it
 
     std::optional<pc::KeyEvent> LookAtKeyboard(pc::Look why, const pc::Screen&) override {
         if (!events.empty()) {
@@ -28,7 +30,8 @@ public:
         return std::nullopt;
     }
     void PassTime(uint32_t, const pc::Screen&) override {}
-    void Frame(const pc::Screen&) override {
+    void Frame(const pc::Screen& s) override {
+        lastFrame = s.pixels;
         if (++frames == closeAtFrame) throw pc::ProgramExit{255};
     }
     void Drawing(const pc::Screen&) override {}
