@@ -1,0 +1,89 @@
+// Runs a program headless, in-process or as its executable, in a temporary working directory
+// of its own, and reads back what it left: exit code, transcript, snapshots, screen.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "boundary/frontends/headless.h"
+#include "boundary/graph.h"
+#include "boundary/machine.h"
+#include "boundary/png.h"
+#include "boundary/screen.h"
+
+namespace fs = std::filesystem;
+
+struct ProgramRun : testing::Test {
+    fs::path dir;
+    fs::path snaps;
+    fs::path home;
+    std::ostringstream transcript;
+    std::ostringstream notices;
+
+    void SetUp() override {
+        home = fs::current_path();
+        std::string name = (fs::temp_directory_path() / "rasterlab-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name;
+        snaps = dir / "snaps";
+        fs::create_directories(snaps);
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(home);
+        fs::remove_all(dir);
+    }
+
+    // Runs body on a fresh machine with the script; the machine stays for inspection.
+    int Run(void (*body)(), const std::string& script, bool graphics = true) {
+        transcript.str("");
+        notices.str("");
+        pc::StartMachine(pc::MakeHeadless({script, snaps.string(), &transcript, &notices, graphics}));
+        return pc::RunBody(body);
+    }
+
+    uint64_t ProgramTime() { return pc::TheFrontend().Now(); }
+
+    pc::Image Snapshot(const std::string& name) {
+        pc::Image img;
+        EXPECT_TRUE(pc::ReadPng((snaps / (name + ".png")).string(), img)) << name;
+        return img;
+    }
+
+    // What the graphics screen shows after draw on a fresh device.
+    static pc::Image Drawn(void (*draw)()) {
+        pc::StartMachine(pc::MakeHeadless({"", "", nullptr, nullptr, true}));
+        pc::StartGraphicsOrExit();
+        draw();
+        return pc::Render(pc::TheScreen());
+    }
+
+    // Runs the built executable headless with the script; stdout and stderr are kept.
+    int RunExecutable(const std::string& program, const std::string& script, std::string& out,
+                      std::string& err) {
+        std::ofstream(dir / "script.txt", std::ios::binary) << script;
+        const std::string exe = std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
+        const std::string command = "cd '" + dir.string() +
+                                    "' && RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=script.txt"
+                                    " RASTERLAB_SNAPSHOTS=snaps '" + exe + "' >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        out = ReadFile(dir / "out.txt");
+        err = ReadFile(dir / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+};
