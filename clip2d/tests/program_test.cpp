@@ -287,6 +287,23 @@ TEST_F(Clip2dProgramTest, TwoPartKeyCountsAsTwoPresses) {
     EXPECT_EQ(Run("0 0 10 10\n{Right}x"), 0) << notices_.str();
 }
 
+// The error's key wait takes the first part of a cursor key; the second part is the first
+// character of the next typed line, which then is no number.
+TEST_F(Clip2dProgramTest, TwoPartKeyAtTheErrorWaitReachesTheTypedLine) {
+    Data("");
+    EXPECT_EQ(Run("0 0 640 479\n{Right}0 0 10 10\nabc"), 106);
+    EXPECT_NE(transcript_.str().find("M0 0 10 10\n"), std::string::npos) << transcript_.str();
+}
+
+TEST_F(Clip2dProgramTest, EmptyFileShowsTheWindowAloneAndAnEmptyTable) {
+    Data("");
+    ASSERT_EQ(Run("5 6 300 200\n{snap first} {snap second}  "), 0) << notices_.str();
+    EXPECT_EQ(transcript_.str(), "5 6 300 200\n");
+    const std::vector<uint8_t> window = ExpectedPicture({5, 6, 300, 200}, {});
+    EXPECT_EQ(Snap("first").index, window);
+    EXPECT_EQ(Snap("second").index, window);
+}
+
 TEST_F(Clip2dProgramTest, ScriptRunningOutEndsTheRun) {
     Data("");
     EXPECT_EQ(Run("0 0 10 10\n "), 124);
