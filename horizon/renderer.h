@@ -58,6 +58,7 @@ class Horizons {
 public:
     Horizons(int16_t maxX, int16_t maxY);
     // Each test passes when the height lies strictly beyond its own horizon, and then enters it.
+    // column: 0..maxX (the caller skips the others).
     bool LowerTest(int16_t column, int16_t height);
     bool UpperTest(int16_t column, int16_t height);
 

@@ -26,7 +26,7 @@ constexpr Real Scale013 = 0.01300000000000523;
 constexpr Real Scale02 = 0.020000000000010232;
 constexpr Real Scale01 = 0.010000000000005116;
 
-TEST(RealTest, TheDecimalsOfTheShowAreHeldAsTheGivenReals) {
+TEST(HorizonRealTest, TheDecimalsOfTheShowAreHeldAsTheGivenReals) {
     struct Case { long double decimal; double plain; Real held; };
     const Case cases[] = {
         {0.017L, 0.017, Scale017}, {0.013L, 0.013, Scale013},
@@ -41,7 +41,7 @@ TEST(RealTest, TheDecimalsOfTheShowAreHeldAsTheGivenReals) {
     EXPECT_EQ(ViewSettings{}.AxisAngleY, 0.39269908169853807);
 }
 
-TEST(RealTest, HeldAsRealRoundsOnceToFortyBitsWithTiesToEven) {
+TEST(HorizonRealTest, HeldAsRealRoundsOnceToFortyBitsWithTiesToEven) {
     const long double ulp = std::ldexp(1.0L, -39);   // of a 40-bit significand in [1, 2)
     struct Case { long double value; long double held; };
     const Case cases[] = {
@@ -58,12 +58,12 @@ TEST(RealTest, HeldAsRealRoundsOnceToFortyBitsWithTiesToEven) {
     for (const Case& c : cases) EXPECT_EQ(HeldAsReal(c.value), double(c.held)) << double(c.value);
 }
 
-TEST(RealTest, HeldAsRealAgreesWithTheBoundarysRealOnDoubles) {
+TEST(HorizonRealTest, HeldAsRealAgreesWithTheBoundarysRealOnDoubles) {
     for (double v : {0.017, 1.0 / 3, -2.890000000001, 1e-5, 12345.678901234567, -0.0503, 6.02e23})
         EXPECT_EQ(HeldAsReal(v), pc::Real48(v)) << v;
 }
 
-TEST(RoundTest, ExactHalvesGoToTheEvenNeighbour) {
+TEST(HorizonRoundTest, ExactHalvesGoToTheEvenNeighbour) {
     const std::pair<long double, int16_t> cases[] = {
         {2.5L, 2}, {-3.5L, -4}, {0.5L, 0}, {1.5L, 2}, {-2.5L, -2}, {-0.5L, 0},
         {2.5000001L, 3}, {2.4999999L, 2}, {-2.5000001L, -3}, {130.11L, 130},
@@ -74,7 +74,7 @@ TEST(RoundTest, ExactHalvesGoToTheEvenNeighbour) {
     }
 }
 
-TEST(RoundTest, KeepsSixteenBitsAndEndsWithError207Beyond32) {
+TEST(HorizonRoundTest, KeepsSixteenBitsAndEndsWithError207Beyond32) {
     EXPECT_EQ(Round(32767.5L), -32768);   // 32768 wraps
     EXPECT_EQ(Round(65537.2L), 1);
     EXPECT_EQ(Round(-2147483648.0L), 0);
@@ -93,7 +93,7 @@ TEST(RoundTest, KeepsSixteenBitsAndEndsWithError207Beyond32) {
     EXPECT_EQ(transcript.str(), "Runtime error 207 at 0000:0000.\n");
 }
 
-TEST(OffsetTest, ColumnAndRowOffsetsOfTheStartView) {
+TEST(HorizonOffsetTest, ColumnAndRowOffsetsOfTheStartView) {
     View = ViewSettings{};
     struct Case { int16_t x, y, column, row; };
     const Case cases[] = {
@@ -111,7 +111,7 @@ TEST(OffsetTest, ColumnAndRowOffsetsOfTheStartView) {
     }
 }
 
-TEST(ProjectTest, TheFirstGridPointOfRippleUp) {
+TEST(HorizonProjectTest, TheFirstGridPointOfRippleUp) {
     View = ViewSettings{};
     const Real z = RippleUp(HeldAsReal(Scale017 * -170.0L), HeldAsReal(Scale017 * -170.0L));
     EXPECT_NEAR(z, -0.0503, 0.0001);
@@ -137,7 +137,7 @@ const ShowSurface ShowSurfaces[] = {
     {"SineProduct", SineProduct, Scale01, 100, 240, 107, 367},
 };
 
-TEST(ProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
+TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
     View = ViewSettings{};
     for (const ShowSurface& s : ShowSurfaces) {
         const ProjectedPoint origin = ProjectPoint(s.f, s.scaleXY, s.scaleXY, s.scaleZ, 0, 0);
@@ -168,7 +168,7 @@ TEST(ProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
 // rational arithmetic: at (-165, -85) z*100 = 280.50000000112 (the decimal scale would give
 // exactly 280.5, rounded to 280); at (-125, -115) z*100 = 34.49999999957 with u, v held, but
 // 34.5000000003 with them unrounded.
-TEST(ProjectTest, QuarticSaddleRowsNextToAHalfDependOnTheHeldReals) {
+TEST(HorizonProjectTest, QuarticSaddleRowsNextToAHalfDependOnTheHeldReals) {
     View = ViewSettings{};
     struct Case { int16_t x, y; int16_t t; };
     const Case cases[] = {{-165, -85, 281}, {85, 165, -281}, {-125, -115, 34}, {125, 115, 34}};
@@ -178,7 +178,7 @@ TEST(ProjectTest, QuarticSaddleRowsNextToAHalfDependOnTheHeldReals) {
     }
 }
 
-TEST(HorizonsTest, AFreshColumnAgainstEachTest) {
+TEST(HorizonArraysTest, AFreshColumnAgainstEachTest) {
     struct Case { int16_t height; bool lower, upper; };
     const Case cases[] = {
         {240, true, true}, {1, true, true}, {478, true, true},
@@ -192,7 +192,7 @@ TEST(HorizonsTest, AFreshColumnAgainstEachTest) {
     }
 }
 
-TEST(HorizonsTest, EqualHeightsFailAndColumnsAreIndependent) {
+TEST(HorizonArraysTest, EqualHeightsFailAndColumnsAreIndependent) {
     Horizons h(639, 479);
     EXPECT_TRUE(h.LowerTest(639, 300));
     EXPECT_TRUE(h.UpperTest(639, 300));
@@ -207,7 +207,7 @@ TEST(HorizonsTest, EqualHeightsFailAndColumnsAreIndependent) {
     EXPECT_TRUE(h.UpperTest(638, 300));
 }
 
-TEST(AxisTest, TheThreeLinesOfTheStartView) {
+TEST(HorizonAxisTest, TheThreeLinesOfTheStartView) {
     View = ViewSettings{};
     const std::array<AxisLine, 3> lines = AxisLines(479);
     EXPECT_EQ((std::array<int16_t, 4>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
@@ -219,7 +219,7 @@ TEST(AxisTest, TheThreeLinesOfTheStartView) {
 }
 
 // Plots on the screen of a fresh headless machine with the graphics device up.
-class PlotTest : public ::testing::Test {
+class HorizonPlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pc::StartMachine(pc::MakeHeadless({"", "", &transcript_, &notices_}));
@@ -258,7 +258,7 @@ Real AtChosenHeight(Real u, Real v) {
 }
 int RowOfHeight(int h) { return 2 * 240 - h; }
 
-TEST_F(PlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
+TEST_F(HorizonPlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
     View.DrawAxes = false;
     PlotSurface(RippleUp, Scale017, Scale017, 200);
     std::set<std::pair<int, int>> grid;
@@ -277,7 +277,7 @@ TEST_F(PlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
     EXPECT_LT(white.size(), grid.size() * 3 / 4);
 }
 
-TEST_F(PlotTest, QuarticSaddleRunsOffTheTopAndTheBottomOfTheScreen) {
+TEST_F(HorizonPlotTest, QuarticSaddleRunsOffTheTopAndTheBottomOfTheScreen) {
     View.DrawAxes = false;
     PlotSurface(QuarticSaddle, Scale01, Scale01, 100);
     bool top = false, bottom = false;
@@ -289,7 +289,7 @@ TEST_F(PlotTest, QuarticSaddleRunsOffTheTopAndTheBottomOfTheScreen) {
     EXPECT_TRUE(bottom);
 }
 
-TEST_F(PlotTest, ThePlotDrawsOverTheScreenWithoutClearingIt) {
+TEST_F(HorizonPlotTest, ThePlotDrawsOverTheScreenWithoutClearingIt) {
     View.GridXFrom = 1;   // an empty grid
     View.GridXTo = 0;
     View.DrawAxes = false;
@@ -299,7 +299,7 @@ TEST_F(PlotTest, ThePlotDrawsOverTheScreenWithoutClearingIt) {
     EXPECT_EQ(WhitePixels().size(), 0u);
 }
 
-TEST_F(PlotTest, TheAxesAreTheVerticalAndTwoObliqueLinesThroughTheOrigin) {
+TEST_F(HorizonPlotTest, TheAxesAreTheVerticalAndTwoObliqueLinesThroughTheOrigin) {
     View.GridXFrom = 1;   // an empty grid: only the axes are drawn
     View.GridXTo = 0;
     PlotSurface(RippleUp, Scale017, Scale017, 200);
@@ -323,7 +323,7 @@ TEST_F(PlotTest, TheAxesAreTheVerticalAndTwoObliqueLinesThroughTheOrigin) {
     }
 }
 
-TEST_F(PlotTest, NoLinesWithDrawAxesFalse) {
+TEST_F(HorizonPlotTest, NoLinesWithDrawAxesFalse) {
     View.GridXFrom = 1;
     View.GridXTo = 0;
     View.DrawAxes = false;
@@ -334,7 +334,7 @@ TEST_F(PlotTest, NoLinesWithDrawAxesFalse) {
 // Front to back: the x line at -170 first, each from y = -170 up. In one column, the point
 // (5, 0) lies between the heights already drawn by the line x = 0 and stays hidden; walked
 // y-first it would show.
-TEST_F(PlotTest, TheGridIsWalkedLineByLineOfConstantX) {
+TEST_F(HorizonPlotTest, TheGridIsWalkedLineByLineOfConstantX) {
     OneColumnView(320);
     View.GridXFrom = 0;
     View.GridXTo = 5;
@@ -350,7 +350,7 @@ TEST_F(PlotTest, TheGridIsWalkedLineByLineOfConstantX) {
 
 // A point above or below the screen is not drawn but still raises or lowers its horizon, so a
 // later point that would only pass against the on-screen heights stays hidden.
-TEST_F(PlotTest, RowsOffTheScreenStillEnterTheHorizons) {
+TEST_F(HorizonPlotTest, RowsOffTheScreenStillEnterTheHorizons) {
     struct Case { int offScreen, drawn, hidden; };
     const Case cases[] = {{600, 300, 400}, {-100, 300, 200}};
     for (const Case& c : cases) {
@@ -367,7 +367,7 @@ TEST_F(PlotTest, RowsOffTheScreenStillEnterTheHorizons) {
     }
 }
 
-TEST_F(PlotTest, OnlyColumns1ToGetMaxXArePlotted) {
+TEST_F(HorizonPlotTest, OnlyColumns1ToGetMaxXArePlotted) {
     const std::pair<int16_t, bool> cases[] = {
         {0, false}, {1, true}, {639, true}, {640, false}, {-5, false}, {-32768, false}, {32767, false},
     };

@@ -84,7 +84,7 @@ pc::Image Rendered(const Expected& e) {
     return pc::Render(pc::TheScreen());
 }
 
-TEST(ShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
+TEST(HorizonShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
     TempDir dir;
     std::string script;
     for (int k = 1; k <= 7; ++k) script += "{snap s" + std::to_string(k) + "}x";
@@ -122,7 +122,7 @@ TEST(ShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
     EXPECT_TRUE(fs::exists(dir.path() / "end.txt"));
 }
 
-TEST(ShowTest, ThePromptIsDrawnOverTheSurfaceAndItsAxes) {
+TEST(HorizonShowTest, ThePromptIsDrawnOverTheSurfaceAndItsAxes) {
     TempDir dir;
     const ShowRun run = RunShow("{snap first}xxxxxxx", dir.path().string());
     ASSERT_EQ(run.code, 0);
@@ -140,7 +140,7 @@ TEST(ShowTest, ThePromptIsDrawnOverTheSurfaceAndItsAxes) {
     EXPECT_GT(letters, 100);
 }
 
-TEST(ShowTest, EveryPromptWaitsForOneKey) {
+TEST(HorizonShowTest, EveryPromptWaitsForOneKey) {
     EXPECT_EQ(RunShow("1234567").code, 0);
     const ShowRun shortOfOne = RunShow("123456");
     EXPECT_EQ(shortOfOne.code, 124);   // still waiting at the seventh surface
@@ -149,7 +149,7 @@ TEST(ShowTest, EveryPromptWaitsForOneKey) {
 
 // A cursor key sends two parts: the first ends this wait, the second the wait of the next
 // surface at once, so the next look at the keyboard comes with the third surface.
-TEST(ShowTest, ATwoPartKeyCountsAsTwoPresses) {
+TEST(HorizonShowTest, ATwoPartKeyCountsAsTwoPresses) {
     EXPECT_EQ(RunShow("{Up}xxxxx").code, 0);
     EXPECT_EQ(RunShow("{Up}xxxx").code, 124);
     EXPECT_EQ(RunShow("{F1}{Down}{PgDn}x").code, 0);
@@ -161,7 +161,7 @@ TEST(ShowTest, ATwoPartKeyCountsAsTwoPresses) {
     EXPECT_TRUE(snap.index == Rendered(Surfaces[2]).index);
 }
 
-TEST(ShowTest, WithoutGraphicsTheMessageAndExitCode1) {
+TEST(HorizonShowTest, WithoutGraphicsTheMessageAndExitCode1) {
     TempDir dir;
     const ShowRun run = RunShow("xxxxxxx", dir.path().string(), false);
     EXPECT_EQ(run.code, 1);
@@ -190,14 +190,14 @@ Executed Execute(const fs::path& workDir, const std::string& settings, const std
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-TEST(ProgramTest, TheExecutableWithGraphicsOff) {
+TEST(HorizonProgramTest, TheExecutableWithGraphicsOff) {
     TempDir dir;
     const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_GRAPHICS=off RASTERLAB_INPUT=/dev/null");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "Graph Error! Can not find \"EGAVGA.BIN\"\n");
 }
 
-TEST(ProgramTest, TheExecutableRunsTheShowFromAScript) {
+TEST(HorizonProgramTest, TheExecutableRunsTheShowFromAScript) {
     TempDir dir;
     {
         std::FILE* f = std::fopen((dir.path() / "keys.txt").c_str(), "w");
@@ -212,7 +212,7 @@ TEST(ProgramTest, TheExecutableRunsTheShowFromAScript) {
     EXPECT_TRUE(fs::exists(dir.path() / "snaps" / "end.png"));
 }
 
-TEST(ProgramTest, HelpNamesTheKeysAndSettings) {
+TEST(HorizonProgramTest, HelpNamesTheKeysAndSettings) {
     TempDir dir;
     const Executed run = Execute(dir.path(), "", "--help");
     EXPECT_EQ(run.code, 0);

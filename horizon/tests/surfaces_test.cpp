@@ -32,7 +32,7 @@ const Sample Samples[] = {
     {"SineProduct", SineProduct, -0.25, 0.75, -0.23911228560382053},
 };
 
-TEST(SurfacesTest, ValuesOfTheFormulas) {
+TEST(HorizonSurfacesTest, ValuesOfTheFormulas) {
     for (const Sample& s : Samples) {
         const Real z = s.f(s.u, s.v);
         // A Real carries 40 bits: about 12 decimal digits.
@@ -40,7 +40,7 @@ TEST(SurfacesTest, ValuesOfTheFormulas) {
     }
 }
 
-TEST(SurfacesTest, TheRipplesAreZeroAtTheOriginAndTheOthersTheirValue) {
+TEST(HorizonSurfacesTest, TheRipplesAreZeroAtTheOriginAndTheOthersTheirValue) {
     const std::pair<SurfaceFunction, double> atOrigin[] = {
         {RippleUp, 0}, {RippleDown, 0}, {FastRippleUp, 0}, {FastRippleDown, 0},
         {CosProduct, 1}, {QuarticSaddle, 0}, {SineProduct, 0},
@@ -54,14 +54,14 @@ TEST(SurfacesTest, TheRipplesAreZeroAtTheOriginAndTheOthersTheirValue) {
 
 // The fast ripples square q: a point whose q is tiny but not 0 still gives sin(w)/w near 1,
 // and its w does not vanish where q does not.
-TEST(SurfacesTest, GuardsFailOnlyWhereTheirQuantityIsZero) {
+TEST(HorizonSurfacesTest, GuardsFailOnlyWhereTheirQuantityIsZero) {
     EXPECT_NEAR(RippleUp(1e-3, 0), 1, 1e-9);
     EXPECT_NEAR(FastRippleUp(1e-3, 1e-3), 1, 1e-9);
     EXPECT_NEAR(RippleDown(0, 1e-3), -1, 1e-9);
     EXPECT_NEAR(FastRippleDown(1e-3, 0), -1, 1e-9);
 }
 
-TEST(SurfacesTest, EveryValueIsHeldAsAReal) {
+TEST(HorizonSurfacesTest, EveryValueIsHeldAsAReal) {
     const SurfaceFunction all[] = {RippleUp, RippleDown, FastRippleUp, FastRippleDown,
                                    CosProduct, QuarticSaddle, SineProduct};
     for (SurfaceFunction f : all) {
