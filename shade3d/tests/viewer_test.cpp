@@ -204,12 +204,13 @@ TEST_F(ProgramRun, KeysLetGoOnTheHelpScreenHaveNoEffect) {
     ASSERT_EQ(display.lastFrame.size(), 64000u);
     EXPECT_EQ(display.lastFrame[71 * 320 + 130], 50);
     EXPECT_EQ(display.lastFrame[70 * 320 + 131], 130);
+    const std::vector<uint8_t> afterKeys = display.lastFrame;
 
-    FakeDisplay& fresh = StartFakeMachine();
+    FakeDisplay& fresh = StartFakeMachine();   // the old display is gone from here on
     fresh.closeAtFrame = 1;
     fresh.events = {Press(scan::Enter)};
     pc::RunBody(&Program);
-    EXPECT_EQ(display.lastFrame, fresh.lastFrame);
+    EXPECT_EQ(afterKeys, fresh.lastFrame);
 }
 
 TEST_F(ProgramRun, TypedKeysDoNotPileUp) {
