@@ -15,7 +15,7 @@ using circrast::Step;
 
 constexpr auto S = Move::Start, H = Move::Horizontal, G = Move::Diagonal, V = Move::Vertical;
 
-TEST(QuadrantSteps, RadiusEightMakesItsElevenMoves) {
+TEST(CircrastQuadrant, RadiusEightMakesItsElevenMoves) {
     const std::vector<Step> expected = {
         {0, S, 0, 8, -14}, {1, H, 1, 8, -11}, {2, H, 2, 8, -6}, {3, G, 3, 7, -12},
         {4, H, 4, 7, -3},  {5, G, 5, 6, -3},  {6, G, 6, 5, 1},  {6, G, 7, 4, 9},
@@ -25,7 +25,7 @@ TEST(QuadrantSteps, RadiusEightMakesItsElevenMoves) {
 }
 
 // A pass whose first test moves and leaves D at zero makes the third test move as well.
-TEST(QuadrantSteps, SmallCirclesRunFromTopToSideOnePixelAtATime) {
+TEST(CircrastQuadrant, SmallCirclesRunFromTopToSideOnePixelAtATime) {
     bool passWithTwoMoves = false;
     for (int16_t r = 1; r <= 60; ++r) {
         const std::vector<Step> steps = circrast::QuadrantSteps(r);
@@ -43,7 +43,7 @@ TEST(QuadrantSteps, SmallCirclesRunFromTopToSideOnePixelAtATime) {
     EXPECT_TRUE(passWithTwoMoves);
 }
 
-TEST(Images, TheStartPointPlotsItsFirstPairTheOtherWayRound) {
+TEST(CircrastImages, TheStartPointPlotsItsFirstPairTheOtherWayRound) {
     const Point centre{240, 240};
     const Step start{0, S, 3, 5, 0};
     const Step move{1, G, 3, 5, 0};
@@ -53,7 +53,7 @@ TEST(Images, TheStartPointPlotsItsFirstPairTheOtherWayRound) {
               (std::array<Point, 4>{{{243, 245}, {237, 245}, {243, 235}, {237, 235}}}));
 }
 
-TEST(Images, TheCircleCoversFortyEightDistinctImagesAtMost) {
+TEST(CircrastImages, TheCircleCoversFortyEightDistinctImagesAtMost) {
     std::set<std::pair<int, int>> pixels{{240, 240}};
     int images = 0;
     for (const Step& s : circrast::QuadrantSteps(8))

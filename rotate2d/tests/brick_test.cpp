@@ -13,34 +13,34 @@ Brick Of(std::array<rotate2d::Point, 9> points) { return Brick{points}; }
 const Brick kStart = Of({{{213, 159}, {266, 159}, {236, 178}, {183, 178}, {183, 337},
                           {236, 337}, {266, 318}, {213, 318}, {213, 159}}});
 
-TEST(BuildBrick, PlacesTheFrontAndTheShiftedBackFace) {
+TEST(Rotate2dBuildBrick, PlacesTheFrontAndTheShiftedBackFace) {
     Brick b;
     rotate2d::BuildBrick(213, 159, 53, 19, 159, 30, b);
     EXPECT_EQ(b, kStart);
 }
 
-TEST(BuildBrick, WrapsIn16Bits) {
+TEST(Rotate2dBuildBrick, WrapsIn16Bits) {
     Brick b;
     rotate2d::BuildBrick(32767, -32768, 1, 1, 1, 0, b);
     EXPECT_EQ(b(2), (rotate2d::Point{-32768, -32768}));
     EXPECT_EQ(b(9), b(1));
 }
 
-TEST(StepAngle, IsTheNearest40BitValueOfAFifth) {
+TEST(Rotate2dStepAngle, IsTheNearest40BitValueOfAFifth) {
     const double a = rotate2d::StepAngle();
     EXPECT_NE(a, 0.2);
     EXPECT_NEAR(a, 0.2, 0.2 / (1ull << 39));
     EXPECT_EQ(a, pc::Real48(a)) << "held in 40 bits";
 }
 
-TEST(TurnBrick, FirstStepAboutTheCentre) {
+TEST(Rotate2dTurnBrick, FirstStepAboutTheCentre) {
     Brick b = kStart;
     rotate2d::TurnBrick(b, rotate2d::StepAngle(), 266, 182);
     EXPECT_EQ(b, Of({{{219, 149}, {271, 159}, {237, 172}, {185, 162}, {154, 317}, {206, 328},
                       {239, 315}, {187, 305}, {219, 149}}}));
 }
 
-TEST(TurnBrick, RoundingErrorsAddUpOverAPass) {
+TEST(Rotate2dTurnBrick, RoundingErrorsAddUpOverAPass) {
     Brick b = kStart;
     for (int step = 0; step < rotate2d::StepsPerPass; ++step) {
         rotate2d::TurnBrick(b, rotate2d::StepAngle(), 266, 182);
@@ -50,7 +50,7 @@ TEST(TurnBrick, RoundingErrorsAddUpOverAPass) {
                       {277, 317}, {224, 323}, {214, 166}}}));
 }
 
-TEST(TurnBrick, PositiveAnglesTurnClockwiseOnTheScreen) {
+TEST(Rotate2dTurnBrick, PositiveAnglesTurnClockwiseOnTheScreen) {
     Brick b;
     rotate2d::BuildBrick(110, 100, 0, 0, 0, 0, b);   // every point 10 right of the centre
     rotate2d::TurnBrick(b, 1.5707963267948966, 100, 100);

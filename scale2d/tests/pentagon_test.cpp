@@ -25,19 +25,19 @@ const Case kCases[] = {
                                        {-11072, 21000}, {-11072, -20536}}}}},
 };
 
-class ScalePentagon : public testing::TestWithParam<Case> {};
+class Scale2dScalePentagon : public testing::TestWithParam<Case> {};
 
-TEST_P(ScalePentagon, ScalesEveryPointAboutTheOrigin) {
+TEST_P(Scale2dScalePentagon, ScalesEveryPointAboutTheOrigin) {
     const Case& c = GetParam();
     Pentagon scaled;
     scale2d::ScalePentagon(c.kx, c.ky, scale2d::Shape(), scaled);
     EXPECT_EQ(scaled, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, ScalePentagon, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Factors, Scale2dScalePentagon, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScalePentagonInPlace, TheSourceIsACopy) {
+TEST(Scale2dScalePentagonInPlace, TheSourceIsACopy) {
     Pentagon p = scale2d::Shape();
     scale2d::ScalePentagon(2, 2, p, p);
     EXPECT_EQ(p(5), (scale2d::Point{240, 300}));

@@ -50,9 +50,9 @@ std::set<std::pair<int, int>> Flood(const pc::Image& outline, int sx, int sy) {
     return reached;
 }
 
-using SeedFillDevice = ProgramRun;
+using SeedfillDevice = ProgramRun;
 
-TEST_F(SeedFillDevice, FillsExactlyWhatAFloodFromTheSeedReaches) {
+TEST_F(SeedfillDevice, FillsExactlyWhatAFloodFromTheSeedReaches) {
     const pc::Image outline = Drawn(&Outline);
     const pc::Image filled = Drawn(&OutlineAndFill);
     const auto flood = Flood(outline, seedfill::SeedX, seedfill::SeedY);
@@ -69,7 +69,7 @@ TEST_F(SeedFillDevice, FillsExactlyWhatAFloodFromTheSeedReaches) {
         }
 }
 
-TEST_F(SeedFillDevice, LeavesTheHoleAndTheFrameBlackAndFillsBothLegs) {
+TEST_F(SeedfillDevice, LeavesTheHoleAndTheFrameBlackAndFillsBothLegs) {
     const pc::Image img = Drawn(&OutlineAndFill);
     // The seed row runs from right of the circle to the column left of the arch's right side.
     EXPECT_EQ(At(img, 249, 110), kBlue);
@@ -96,7 +96,7 @@ TEST_F(SeedFillDevice, LeavesTheHoleAndTheFrameBlackAndFillsBothLegs) {
     for (int x = 150; x <= 180; ++x) EXPECT_EQ(At(img, x, 200), kWhite);
 }
 
-TEST_F(SeedFillDevice, PaintsTheLinesOfTheRecursionInItsOrder) {
+TEST_F(SeedfillDevice, PaintsTheLinesOfTheRecursionInItsOrder) {
     pc::StartMachine(pc::MakeHeadless({"", "", nullptr, nullptr, true}));
     pc::StartGraphicsOrExit();
     seedfill::DrawOutline();
@@ -117,28 +117,28 @@ TEST_F(SeedFillDevice, PaintsTheLinesOfTheRecursionInItsOrder) {
     EXPECT_EQ(loop.lines.front().y1, seedfill::SeedY) << "the seed's row first";
 }
 
-using SeedFillProgram = ProgramRun;
+using SeedfillProgram = ProgramRun;
 
-TEST_F(SeedFillProgram, FillsThenWaitsForEnter) {
+TEST_F(SeedfillProgram, FillsThenWaitsForEnter) {
     EXPECT_EQ(Run(&seedfill::Program, "{snap filled}\n"), 0);
     const pc::Image snap = Snapshot("filled");
     EXPECT_EQ(snap.index, Drawn(&OutlineAndFill).index) << "filled before the wait";
     EXPECT_EQ(snap.palette[kBlue].b, 0xAA);
 }
 
-TEST_F(SeedFillProgram, OtherKeysDoNotEndTheWait) {
+TEST_F(SeedfillProgram, OtherKeysDoNotEndTheWait) {
     EXPECT_EQ(Run(&seedfill::Program, "ab{Space}"), 124);
     EXPECT_NE(notices.str().find("124"), std::string::npos);
     EXPECT_EQ(Run(&seedfill::Program, "ab\n"), 0);
 }
 
-TEST_F(SeedFillProgram, EndsWithCodeOneWhenTheGraphicsCannotStart) {
+TEST_F(SeedfillProgram, EndsWithCodeOneWhenTheGraphicsCannotStart) {
     EXPECT_EQ(Run(&seedfill::Program, "\n", false), 1);
     EXPECT_EQ(transcript.str(), "");
     EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Text80x25);
 }
 
-TEST_F(SeedFillProgram, RunsAsItsExecutable) {
+TEST_F(SeedfillProgram, RunsAsItsExecutable) {
     std::string out, err;
     EXPECT_EQ(RunExecutable("seedfill", "{snap filled}\n", out, err), 0) << err;
     const pc::Image end = Snapshot("end");

@@ -61,7 +61,7 @@ private:
     std::vector<Painted> runs_;
 };
 
-TEST(SpanFill, PaintsTheSeedRowThenAheadThenBack) {
+TEST(SeedfillSpanFill, PaintsTheSeedRowThenAheadThenBack) {
     Grid g = Grid::FromRows({
         "######",
         "#....#",
@@ -74,7 +74,7 @@ TEST(SpanFill, PaintsTheSeedRowThenAheadThenBack) {
     EXPECT_EQ(g.runs(), expected);
 }
 
-TEST(SpanFill, ReturnsTheRightEndOfItsSpan) {
+TEST(SeedfillSpanFill, ReturnsTheRightEndOfItsSpan) {
     Grid g = Grid::FromRows({
         "##########",
         "#...#....#",
@@ -144,9 +144,9 @@ const Region kRegions[] = {
      5, 3},
 };
 
-class SpanFillOrder : public testing::TestWithParam<Region> {};
+class SeedfillOrder : public testing::TestWithParam<Region> {};
 
-TEST_P(SpanFillOrder, PaintsTheLinesOfTheRecursionInItsOrder) {
+TEST_P(SeedfillOrder, PaintsTheLinesOfTheRecursionInItsOrder) {
     const Region& r = GetParam();
     Grid loop = Grid::FromRows(r.rows);
     Grid recursion = Grid::FromRows(r.rows);
@@ -157,11 +157,11 @@ TEST_P(SpanFillOrder, PaintsTheLinesOfTheRecursionInItsOrder) {
     EXPECT_EQ(loop.reads, recursion.reads) << "the same pixels are read back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, SpanFillOrder, testing::ValuesIn(kRegions),
+INSTANTIATE_TEST_SUITE_P(Regions, SeedfillOrder, testing::ValuesIn(kRegions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Random rooms with scattered walls and a few pixels already filled.
-TEST(SpanFillOrder, MatchesTheRecursionOnRandomRooms) {
+TEST(SeedfillOrder, MatchesTheRecursionOnRandomRooms) {
     uint32_t state = 12345;
     auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };
     for (int room = 0; room < 200; ++room) {
@@ -187,7 +187,7 @@ TEST(SpanFillOrder, MatchesTheRecursionOnRandomRooms) {
 // recursion would go as deep as the screen has corridor rows. The path runs right to left: at a
 // turn the next corridor lies at the left end of the joining span, where the back scan looks
 // (it leaves the right end untested).
-TEST(SpanFillDepth, FillsASerpentineAsBigAsTheScreen) {
+TEST(SeedfillDepth, FillsASerpentineAsBigAsTheScreen) {
     constexpr int W = 640, H = 480;
     Grid g(W, H);
     long inside = 0;
@@ -217,7 +217,7 @@ TEST(SpanFillDepth, FillsASerpentineAsBigAsTheScreen) {
 
 // Teeth of one-pixel corridors hanging from a spine along the top, over the whole screen: as
 // many spans, each tooth its own chain of calls.
-TEST(SpanFillDepth, FillsACombAsBigAsTheScreen) {
+TEST(SeedfillDepth, FillsACombAsBigAsTheScreen) {
     constexpr int W = 640, H = 480;
     Grid g(W, H);
     long inside = 0;
@@ -238,7 +238,7 @@ TEST(SpanFillDepth, FillsACombAsBigAsTheScreen) {
 
 // The recursion itself on a serpentine big enough to show its order, but small enough for the
 // machine's stack.
-TEST(SpanFillOrder, MatchesTheRecursionOnASerpentine) {
+TEST(SeedfillOrder, MatchesTheRecursionOnASerpentine) {
     constexpr int W = 40, H = 30;
     Grid loop(W, H);
     for (int y = 0; y < H; ++y)
