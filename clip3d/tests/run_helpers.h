@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -43,7 +42,7 @@ struct TempDir : ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
-    void TearDown() override { if (!std::getenv("CLIP3D_KEEP")) std::filesystem::remove_all(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     pc::Image Snapshot(const std::string& name) const {
         pc::Image img;

@@ -226,5 +226,17 @@ TEST_F(ShowTest, ARebuiltBodyKeepsTheOldClipping) {
     EXPECT_EQ(Column(old, 370, 150, 199), "empty");
 }
 
+TEST_F(ShowTest, OnlyTheLow16BitsOfACoordinateReachTheScreen) {
+    // X = 65736 plus the offset 200 is 65936, which the device gets as 400; Y = 50 - 65536
+    // plus 320 comes out as 370.
+    const auto run = RunClip3d("2\n65736\n-65486\n0\n65736\n150\n0\n4\n" + Snap("wrapped") + "{Esc}5\n",
+                               dir.string());
+    ASSERT_EQ(run.code, 0) << run.notices;
+    const pc::Image wrapped = Snapshot("wrapped");
+    EXPECT_EQ(Row(wrapped, 400, 370, 470), "solid");
+    EXPECT_EQ(Pixel(wrapped, 369, 400), kBlack);
+    EXPECT_EQ(Pixel(wrapped, 471, 400), kBlack);
+}
+
 }  // namespace
 }  // namespace clip3d
