@@ -1,0 +1,544 @@
+// The real window under a virtual X server of the test's own, driven by real key events
+// (xdotool): a program run end to end, the keyboard's translation, the picture on the window,
+// pacing, waiting and the ways a program is ended from outside.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "boundary/frontends/window.h"
+#include "boundary/machine.h"
+#include "boundary/png.h"
+#include "boundary/screen.h"
+#include "boundary/text.h"
+#include "window_x_session.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
+
+fs::path FreshDir() {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("rasterlab-window-" + std::to_string(getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The digital differential analyser's table for (0, 0)-(8, 2); the p of its title is Latin.
+std::string DdaTable() {
+    std::string t = pc::CP("линия(0,0,8,2)") + "\r\n";
+    t += pc::CP("Циф") + "p" + pc::CP("овой диффи") + "p" + pc::CP("енциальный анализато") + "p:\r\n";
+    t += pc::CP("шаг") + "    (x,y)         Pixel  \r\n";
+    const char* rows[] = {"1  (0.500,0.500)  (1 , 1)", "2  (1.500,0.750)  (2 , 1)", "3  (2.500,1.000)  (3 , 1)",
+                          "4  (3.500,1.250)  (4 , 1)", "5  (4.500,1.500)  (5 , 2)", "6  (5.500,1.750)  (6 , 2)",
+                          "7  (6.500,2.000)  (7 , 2)", "8  (7.500,2.250)  (8 , 2)"};
+    for (const char* row : rows) t += std::string(row) + "\r\n";
+    return t;
+}
+
+struct LinerastInAWindow : ::testing::Test {
+    xsession::VirtualX x;
+    fs::path dir = FreshDir();
+    pid_t pid = -1;
+
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(Linerast)) << Linerast << " is not built";
+        pid = xsession::Spawn({Linerast}, {x.Setting(), "RASTERLAB_DISPLAY=window"}, dir.string());
+        ASSERT_GT(pid, 0);
+        ASSERT_NE(x.FocusWindow("linerast"), "") << "linerast's window did not show";
+    }
+    void TearDown() override {
+        if (pid > 0) xsession::WaitExit(pid, 0ms);
+        fs::remove_all(dir);
+    }
+    std::optional<int> End(std::chrono::milliseconds within) {
+        const std::optional<int> code = xsession::WaitExit(pid, within);
+        pid = -1;
+        return code;
+    }
+    // The screenshot is taken at the program's first look after the key: once it is there,
+    // the program has drawn everything and polls for its key.
+    bool ScreenshotAppears() {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (!fs::exists(dir / "rasterlab-linerast-1.png")) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            poll(nullptr, 0, 5);
+        }
+        return true;
+    }
+};
+
+TEST_F(LinerastInAWindow, TypedValuesDrawTheThreeMethodsAndAKeyEndsIt) {
+    ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
+    ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return", "F12", "space"}));
+    EXPECT_EQ(End(20s), 0);
+    EXPECT_EQ(FileBytes(dir / "result1.txt"), DdaTable());
+
+    // The screenshot before the key: the three segments in magenta (5) and nothing else.
+    pc::Image shot;
+    ASSERT_TRUE(pc::ReadPng((dir / "rasterlab-linerast-1.png").string(), shot));
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    ASSERT_GE(shot.palette.size(), 16u);
+    EXPECT_EQ(shot.palette[5].r, shot.palette[5].b);
+    EXPECT_GT(shot.palette[5].r, 0);
+    EXPECT_EQ(shot.palette[5].g, 0);
+    const std::set<std::pair<int, int>> dda{{321, 240}, {322, 239}, {323, 239}, {324, 239},
+                                            {325, 239}, {326, 238}, {327, 238}, {328, 238}};
+    const std::set<std::pair<int, int>> stepwise{{320, 240}, {321, 240}, {322, 240}, {323, 239}, {324, 239},
+                                                 {325, 239}, {326, 239}, {327, 238}, {328, 238}};
+    const std::set<std::pair<int, int>> bresenham{{320, 240}, {321, 240}, {322, 239}, {323, 239},
+                                                  {324, 239}, {325, 239}, {326, 238}, {327, 238}};
+    std::set<std::pair<int, int>> drawn;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x0 = 0; x0 < shot.width; ++x0) {
+            const uint8_t c = shot.index[size_t(y) * 640 + size_t(x0)];
+            if (c == 0) continue;
+            EXPECT_EQ(c, 5) << x0 << "," << y;
+            drawn.insert({x0, y});
+        }
+    std::set<std::pair<int, int>> expected = dda;
+    expected.insert(stepwise.begin(), stepwise.end());
+    expected.insert(bresenham.begin(), bresenham.end());
+    EXPECT_EQ(drawn, expected);
+    for (const auto& p : stepwise) EXPECT_TRUE(drawn.count(p)) << "step-by-step " << p.first << "," << p.second;
+    for (const auto& p : bresenham) EXPECT_TRUE(drawn.count(p)) << "Bresenham " << p.first << "," << p.second;
+    EXPECT_FALSE(fs::exists(dir / "rasterlab-linerast-2.png"));
+}
+
+struct Ending {
+    int signal;
+    bool afterDrawing;   // at the key poll after the drawings, or at the console's first read
+};
+
+struct LinerastEnded : LinerastInAWindow, ::testing::WithParamInterface<Ending> {};
+
+TEST_P(LinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
+    if (GetParam().afterDrawing) {
+        ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
+        ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return", "F12"}));
+        ASSERT_TRUE(ScreenshotAppears());
+    }
+    const auto sent = std::chrono::steady_clock::now();
+    kill(pid, GetParam().signal);
+    EXPECT_EQ(End(5s), 255);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    if (GetParam().afterDrawing) {
+        EXPECT_EQ(FileBytes(dir / "result1.txt"), DdaTable());
+        const std::string bresenham = FileBytes(dir / "result2.txt");
+        const std::string last = "8  (7.000,2.000)  (7 , 2)\r\n";
+        ASSERT_GE(bresenham.size(), last.size());
+        EXPECT_EQ(bresenham.substr(bresenham.size() - last.size()), last);
+    } else {
+        EXPECT_FALSE(fs::exists(dir / "result1.txt"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LinerastEnded,
+                         ::testing::Values(Ending{SIGTERM, true}, Ending{SIGINT, true}, Ending{SIGTERM, false},
+                                           Ending{SIGINT, false}));
+
+// --- The frontend in this process -----------------------------------------------------------
+
+constexpr const char* Title = "rasterlab-window-test";
+
+struct Window : ::testing::Test {
+    xsession::VirtualX x;
+    fs::path dir = FreshDir();
+    fs::path before = fs::current_path();
+    std::unique_ptr<pc::Frontend> window;
+    pc::Screen screen;
+
+    void SetUp() override {
+        setenv("DISPLAY", x.Display().c_str(), 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);   // its picture can be read back
+        fs::current_path(dir);
+        std::string whyNot;
+        window = pc::MakeWindow(Title, whyNot);
+        ASSERT_TRUE(window) << whyNot;
+        ASSERT_NE(x.FocusWindow(Title), "");
+    }
+    void TearDown() override {
+        window.reset();
+        fs::current_path(before);
+        fs::remove_all(dir);
+    }
+
+    // Runs xdotool with these arguments and returns the key events a program's looks get,
+    // looking all the while (as a program waiting for keys does), until xdotool is done and n
+    // have come or five seconds pass; then a few looks more, to see that nothing else comes.
+    std::vector<pc::KeyEvent> Type(const std::vector<std::string>& xdotool, size_t n) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), xdotool.begin(), xdotool.end());
+        const pid_t typist = xsession::Spawn(argv, {x.Setting()});
+        bool typing = typist > 0;
+        std::vector<pc::KeyEvent> got;
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while ((typing || got.size() < n) && std::chrono::steady_clock::now() < until) {
+            if (auto ev = window->LookAtKeyboard(pc::Look::Poll, screen)) got.push_back(*ev);
+            else window->PassTime(2, screen);
+            if (typing && waitpid(typist, nullptr, WNOHANG) == typist) typing = false;
+        }
+        if (typing) xsession::WaitExit(typist, 0ms);
+        for (int i = 0; i < 10; ++i) {
+            if (auto ev = window->LookAtKeyboard(pc::Look::Poll, screen)) got.push_back(*ev);
+            else window->PassTime(5, screen);
+        }
+        return got;
+    }
+
+    static SDL_Window* SdlWindow() {
+        for (Uint32 id = 1; id < 1000; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == Title) return w;
+        return nullptr;
+    }
+};
+
+struct Key {
+    bool down;
+    uint8_t scan;
+    bool extended;
+    int32_t keystroke;
+    bool operator==(const Key&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Key& k) {
+    return out << (k.down ? "down " : "up ") << std::hex << int(k.scan) << (k.extended ? " E0" : "") << " keystroke "
+               << k.keystroke << std::dec;
+}
+
+std::vector<Key> Keys(const std::vector<pc::KeyEvent>& events) {
+    std::vector<Key> keys;
+    for (const pc::KeyEvent& e : events) keys.push_back({e.down, e.scan, e.extended, e.keystroke});
+    return keys;
+}
+
+// A press with its keystroke and the release.
+std::vector<Key> Stroke(uint8_t scan, int32_t keystroke, bool extended = false) {
+    return {{true, scan, extended, keystroke}, {false, scan, extended, -1}};
+}
+
+struct KeyCase {
+    const char* what;
+    std::vector<std::string> xdotool;
+    std::vector<Key> expected;
+};
+
+struct WindowKeys : Window, ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(WindowKeys, ReachTheProgramAsPcKeyEvents) {
+    const std::vector<Key> expected = GetParam().expected;
+    EXPECT_EQ(Keys(Type(GetParam().xdotool, expected.size())), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowKeys,
+    ::testing::Values(
+        KeyCase{"letter", {"key", "a"}, Stroke(0x1E, 0x1E61)},
+        KeyCase{"digit", {"key", "7"}, Stroke(0x08, 0x0837)},
+        KeyCase{"space", {"key", "space"}, Stroke(0x39, 0x3920)},
+        KeyCase{"shifted", {"key", "shift+z"},
+                {{true, 0x2A, false, -1}, {true, 0x2C, false, 0x2C5A}, {false, 0x2A, false, -1}, {false, 0x2C, false, -1}}},
+        KeyCase{"control", {"key", "ctrl+c"},
+                {{true, 0x1D, false, -1}, {true, 0x2E, false, 0x2E03}, {false, 0x1D, false, -1}, {false, 0x2E, false, -1}}},
+        KeyCase{"Enter", {"key", "Return"}, Stroke(0x1C, 0x1C0D)},
+        KeyCase{"keypad Enter", {"key", "KP_Enter"}, Stroke(0x1C, 0x1C0D, true)},
+        KeyCase{"Esc", {"key", "Escape"}, Stroke(0x01, 0x011B)},
+        KeyCase{"Backspace", {"key", "BackSpace"}, Stroke(0x0E, 0x0E08)},
+        KeyCase{"Tab", {"key", "Tab"}, Stroke(0x0F, 0x0F09)},
+        KeyCase{"F1", {"key", "F1"}, Stroke(0x3B, 0x3B00)},
+        KeyCase{"F10", {"key", "F10"}, Stroke(0x44, 0x4400)},
+        KeyCase{"grey Left", {"key", "Left"}, Stroke(0x4B, 0x4B00, true)},
+        KeyCase{"keypad Left", {"key", "KP_Left"}, Stroke(0x4B, 0x4B00)},
+        KeyCase{"grey Right", {"key", "Right"}, Stroke(0x4D, 0x4D00, true)},
+        KeyCase{"keypad Right", {"key", "KP_Right"}, Stroke(0x4D, 0x4D00)},
+        KeyCase{"grey Up", {"key", "Up"}, Stroke(0x48, 0x4800, true)},
+        KeyCase{"keypad Up", {"key", "KP_Up"}, Stroke(0x48, 0x4800)},
+        KeyCase{"grey Down", {"key", "Down"}, Stroke(0x50, 0x5000, true)},
+        KeyCase{"keypad Down", {"key", "KP_Down"}, Stroke(0x50, 0x5000)},
+        KeyCase{"grey Home", {"key", "Home"}, Stroke(0x47, 0x4700, true)},
+        KeyCase{"keypad Home", {"key", "KP_Home"}, Stroke(0x47, 0x4700)},
+        KeyCase{"grey End", {"key", "End"}, Stroke(0x4F, 0x4F00, true)},
+        KeyCase{"keypad End", {"key", "KP_End"}, Stroke(0x4F, 0x4F00)},
+        KeyCase{"grey PgDn", {"key", "Next"}, Stroke(0x51, 0x5100, true)},
+        KeyCase{"keypad PgDn", {"key", "KP_Next"}, Stroke(0x51, 0x5100)},
+        KeyCase{"grey Del", {"key", "Delete"}, Stroke(0x53, 0x5300, true)},
+        KeyCase{"keypad Del", {"key", "KP_Delete"}, Stroke(0x53, 0x5300)},
+        KeyCase{"Alt+Enter is the window's", {"key", "alt+Return"}, {{true, 0x38, false, -1}, {false, 0x38, false, -1}}},
+        KeyCase{"F12 is the window's", {"key", "F12"}, {}}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST_F(Window, ACyrillicLayoutTypesCyrillicInCodePage866) {
+    // setxkbmap comes with the X server (its keymap compiler's package).
+    ASSERT_TRUE(xsession::Output({"setxkbmap", "-layout", "ru"}, {x.Setting()}));
+    EXPECT_EQ(Keys(Type({"key", "Cyrillic_shorti", "shift+Cyrillic_zhe"}, 6)),
+              (std::vector<Key>{{true, 0x10, false, 0x10A9},
+                                {false, 0x10, false, -1},
+                                {true, 0x2A, false, -1},
+                                {true, 0x27, false, 0x2786},
+                                {false, 0x2A, false, -1},
+                                {false, 0x27, false, -1}}));
+}
+
+TEST_F(Window, AHeldKeyRepeatsAsTheKeyboardRepeatsIt) {
+    const std::vector<Key> keys = Keys(Type({"keydown", "Left", "sleep", "1", "keyup", "Left"}, 2));
+    ASSERT_GE(keys.size(), 4u);   // the press, repeats, the release
+    const Key press{true, 0x4B, true, 0x4B00};
+    for (size_t i = 0; i + 1 < keys.size(); ++i) EXPECT_EQ(keys[i], press) << i;
+    EXPECT_EQ(keys.back(), (Key{false, 0x4B, true, -1}));
+}
+
+TEST_F(Window, AltEnterTogglesFullscreen) {
+    SDL_Window* w = SdlWindow();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+    Type({"key", "alt+Return"}, 2);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+    Type({"key", "alt+Return"}, 2);
+    EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_F(Window, F12SavesTheScreenAsItIsAtTheNextLook) {
+    screen.SetMode(pc::Mode::Mcga320x200x256);
+    for (int y = 0; y < 200; ++y)
+        for (int x0 = 0; x0 < 320; ++x0) screen.SetPixel(x0, y, uint8_t(x0 * 7 + y * 13));
+    EXPECT_EQ(Keys(Type({"key", "F12", "a"}, 2)), Stroke(0x1E, 0x1E61));
+    const std::string name = std::string("rasterlab-") + Title + "-1.png";
+    pc::Image shot;
+    ASSERT_TRUE(pc::ReadPng((dir / name).string(), shot));
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 200);
+    EXPECT_EQ(shot.index, screen.pixels);
+    EXPECT_EQ(shot.palette.size(), 256u);
+
+    // The next one does not overwrite it; in text mode the lines come beside the picture.
+    screen.SetMode(pc::Mode::Text80x25);
+    screen.At(0, 0).ch = 'W';
+    Type({"key", "F12", "a"}, 2);
+    const std::string second = std::string("rasterlab-") + Title + "-2";
+    ASSERT_TRUE(pc::ReadPng((dir / (second + ".png")).string(), shot));
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 400);
+    std::ifstream txt(dir / (second + ".txt"));
+    std::string first;
+    std::getline(txt, first);
+    EXPECT_EQ(first, "W");
+}
+
+struct Closing : Window, ::testing::WithParamInterface<SDL_EventType> {};
+
+TEST_P(Closing, EndsTheProgramWithExitCode255) {
+    SDL_Event e{};
+    e.type = GetParam();
+    if (e.type == SDL_WINDOWEVENT) {
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        e.window.windowID = SDL_GetWindowID(SdlWindow());
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    try {
+        window->LookAtKeyboard(pc::Look::Wait, screen);
+        ADD_FAILURE() << "the wait went on";
+    } catch (const pc::ProgramExit& end) {
+        EXPECT_EQ(end.code, 255);
+    }
+    // The end still comes through, and shows nothing more.
+    window->Ending(screen, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, Closing, ::testing::Values(SDL_QUIT, SDL_WINDOWEVENT));
+
+// --- What the window shows -------------------------------------------------------------------
+
+struct Layout {
+    int windowWidth, windowHeight;
+    pc::Mode mode;
+    SDL_Rect picture;   // where the 4:3 picture lands
+};
+
+struct WindowPicture : Window, ::testing::WithParamInterface<Layout> {
+    // The window's pixels, as presented.
+    std::vector<uint32_t> Pixels(int w, int h) {
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        SDL_Renderer* r = SDL_GetRenderer(SdlWindow());
+        if (!r || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) px.clear();
+        return px;
+    }
+    void Fill(pc::Mode mode) {
+        screen.SetMode(mode);
+        if (mode == pc::Mode::Text80x25) {
+            for (int row = 0; row < pc::TextRows; ++row)
+                for (int col = 0; col < pc::TextColumns; ++col)
+                    screen.At(col, row) = {uint8_t('A' + (col + row) % 26), uint8_t((col * 3 + row) % 128)};
+            screen.cursorColumn = 79;
+            screen.cursorRow = 24;
+        } else {
+            for (int y = 0; y < screen.height; ++y)
+                for (int x0 = 0; x0 < screen.width; ++x0)
+                    screen.SetPixel(x0, y, uint8_t((x0 * 7 + y * 13) % (mode == pc::Mode::Vga640x480x16 ? 16 : 256)));
+        }
+        ++screen.changes;
+    }
+};
+
+uint32_t Argb(pc::Rgb8 c) { return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
+
+TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
+    const Layout l = GetParam();
+    SDL_Window* w = SdlWindow();
+    ASSERT_TRUE(w);
+    SDL_SetWindowSize(w, l.windowWidth, l.windowHeight);
+    int ow = 0, oh = 0;
+    for (int i = 0; i < 100 && (ow != l.windowWidth || oh != l.windowHeight); ++i) {
+        window->Frame(screen);
+        SDL_GetRendererOutputSize(SDL_GetRenderer(w), &ow, &oh);
+    }
+    ASSERT_EQ(ow, l.windowWidth);
+    ASSERT_EQ(oh, l.windowHeight);
+    Fill(l.mode);
+    window->Frame(screen);
+
+    const pc::Image img = pc::Render(screen, false);
+    const std::vector<uint32_t> px = Pixels(ow, oh);
+    ASSERT_EQ(px.size(), size_t(ow) * size_t(oh));
+    const SDL_Rect p = l.picture;
+    const auto at = [&](int x0, int y) { return px[size_t(y) * size_t(ow) + size_t(x0)]; };
+    // Along an axis that scales by a whole number every window pixel is checked, otherwise
+    // the centre of each picture pixel.
+    const auto samples = [](int from, int length, int source) {
+        std::vector<std::pair<int, int>> s;   // window coordinate, picture coordinate
+        if (length % source == 0) {
+            for (int i = 0; i < length; ++i) s.push_back({from + i, i / (length / source)});
+        } else {
+            for (int i = 0; i < source; ++i) s.push_back({from + int((i + 0.5) * length / source), i});
+        }
+        return s;
+    };
+    int wrong = 0;
+    const bool text = l.mode == pc::Mode::Text80x25;
+    for (const auto& [wy, sy] : samples(p.y, p.h, img.height))
+        for (const auto& [wx, sx] : samples(p.x, p.w, img.width)) {
+            if (text && sx >= 79 * 8 && sy >= 24 * 16) continue;   // the blinking cursor's cell
+            const uint32_t want = Argb(img.palette[img.index[size_t(sy) * size_t(img.width) + size_t(sx)]]);
+            if (at(wx, wy) != want && ++wrong <= 5)
+                ADD_FAILURE() << "window " << wx << "," << wy << " shows " << std::hex << at(wx, wy) << " for "
+                              << std::dec << sx << "," << sy;
+        }
+    EXPECT_EQ(wrong, 0);
+    // Black around the picture.
+    for (int y = 0; y < oh; y += 7)
+        for (int x0 = 0; x0 < ow; x0 += 7) {
+            const bool inside = x0 >= p.x && x0 < p.x + p.w && y >= p.y && y < p.y + p.h;
+            if (!inside && at(x0, y) != 0xFF000000u && ++wrong <= 5)
+                ADD_FAILURE() << "window " << x0 << "," << y << " outside the picture is not black";
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowPicture,
+    ::testing::Values(Layout{1280, 960, pc::Mode::Vga640x480x16, {0, 0, 1280, 960}},
+                      Layout{700, 600, pc::Mode::Vga640x480x16, {30, 60, 640, 480}},
+                      Layout{1000, 700, pc::Mode::Mcga320x200x256, {180, 110, 640, 480}},
+                      Layout{1400, 960, pc::Mode::Mcga320x200x256, {60, 0, 1280, 960}},
+                      Layout{1280, 960, pc::Mode::Text80x25, {0, 0, 1280, 960}},
+                      Layout{1000, 700, pc::Mode::Text80x25, {180, 110, 640, 480}}));
+
+TEST_F(Window, WhatWasDrawnIsShownBeforeAWaitEnds) {
+    window->Frame(screen);
+    screen.SetMode(pc::Mode::Vga640x480x16);
+    screen.SetPixel(0, 0, 14);
+    window->Drawing(screen);
+    window->PassTime(50, screen);
+    SDL_Renderer* r = SDL_GetRenderer(SdlWindow());
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    std::vector<uint32_t> px(size_t(ow) * size_t(oh));
+    ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), ow * 4), 0);
+    const SDL_Rect p{0, (oh - ow * 3 / 4) / 2, ow, ow * 3 / 4};   // the window is 4:3
+    EXPECT_EQ(px[size_t(p.y) * size_t(ow) + size_t(p.x)], Argb(pc::EgaColour(pc::DefaultEgaPalette[14])));
+}
+
+// --- Time ---------------------------------------------------------------------------------------
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(Window, PollingForAKeyCostsNoCpuWorthMeasuring) {
+    screen.SetMode(pc::Mode::Vga640x480x16);
+    window->Frame(screen);
+    const double cpu = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    // As KeyPressed polls: a look, then a millisecond when nothing came.
+    for (int i = 0; i < 400; ++i)
+        if (!window->LookAtKeyboard(pc::Look::Poll, screen)) window->PassTime(1, screen);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, 0.4);
+    EXPECT_LT(CpuSeconds() - cpu, 0.1 * wall);
+}
+
+TEST_F(Window, FramesArePacedToTheDisplayAtMost70ASecond) {
+    screen.SetMode(pc::Mode::Mcga320x200x256);
+    window->Frame(screen);
+    const auto start = std::chrono::steady_clock::now();
+    const int frames = 36;
+    for (int i = 0; i < frames; ++i) {
+        screen.SetPixel(i, 0, 15);
+        window->Frame(screen);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, (frames - 1) / 70.0);
+}
+
+TEST_F(Window, DrawingIsPresentedCoalescedNotOncePerCall) {
+    screen.SetMode(pc::Mode::Vga640x480x16);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200000; ++i) {
+        screen.SetPixel(i % 640, (i / 640) % 480, uint8_t(i % 16));
+        window->Drawing(screen);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+TEST_F(Window, TellsProgramTimeAndHasGraphics) {
+    EXPECT_TRUE(window->GraphicsAvailable());
+    const uint64_t t0 = window->Now();
+    window->PassTime(30, screen);
+    EXPECT_GE(window->Now() - t0, 30u);
+}
+
+TEST(WindowWithoutDisplay, SaysWhy) {
+    const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    std::string whyNot;
+    EXPECT_FALSE(pc::MakeWindow("none", whyNot));
+    EXPECT_NE(whyNot, "");
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// A virtual X server of its own, and the child processes that the window tests and benchmarks
+// drive it with (the program under test, xdotool).
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace xsession {
+
+// Starts argv[0] (looked up on PATH) with extra "NAME=value" settings in dir; -1 when it cannot.
+inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& settings = {},
+                   const std::string& dir = "", int stdoutFd = -1) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& s : settings) replaced = replaced || s.substr(0, s.find('=')) == name;
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), settings.begin(), settings.end());
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+        if (stdoutFd >= 0) dup2(stdoutFd, 1);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit code of pid, or nothing if it has not ended within the time (then it is killed).
+inline std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds within) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            return 128 + WTERMSIG(status);
+        }
+        if (done < 0 || std::chrono::steady_clock::now() >= until) break;
+        poll(nullptr, 0, 5);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return std::nullopt;
+}
+
+// Runs a command to its end and returns its standard output; nothing when it fails.
+inline std::optional<std::string> Output(const std::vector<std::string>& argv,
+                                         const std::vector<std::string>& settings = {},
+                                         std::chrono::milliseconds within = std::chrono::seconds(10)) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t pid = Spawn(argv, settings, "", fds[1]);
+    close(fds[1]);
+    const auto until = std::chrono::steady_clock::now() + within;
+    std::string out;
+    char buffer[512];
+    pollfd p{fds[0], POLLIN, 0};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) break;
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, size_t(n));
+    }
+    close(fds[0]);
+    if (pid < 0) return std::nullopt;
+    const std::optional<int> code = WaitExit(pid, std::chrono::milliseconds(100));
+    if (code != 0) return std::nullopt;
+    return out;
+}
+
+// Xvfb on a free display number, for as long as this lives.
+class VirtualX {
+public:
+    explicit VirtualX(const std::string& screen = "1600x1200x24") {
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("no pipe for Xvfb");
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"});
+        close(fds[1]);
+        std::string number;
+        char c;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (pid_ < 0 || number.empty()) {
+            Stop();
+            throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+        }
+        display_ = ":" + number;
+    }
+    ~VirtualX() { Stop(); }
+    VirtualX(const VirtualX&) = delete;
+    VirtualX& operator=(const VirtualX&) = delete;
+
+    const std::string& Display() const { return display_; }
+    std::string Setting() const { return "DISPLAY=" + display_; }
+
+    // xdotool on this display; false when it fails.
+    bool Xdotool(std::vector<std::string> args) const {
+        args.insert(args.begin(), "xdotool");
+        return Output(args, {Setting()}).has_value();
+    }
+
+    // The X window with this exact title once it is visible, and focused; "" when none shows.
+    std::string FocusWindow(const std::string& title) const {
+        const std::optional<std::string> found =
+            Output({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, {Setting()});
+        if (!found || found->empty()) return "";
+        const std::string id = found->substr(0, found->find('\n'));
+        if (!Xdotool({"windowfocus", "--sync", id})) return "";
+        return id;
+    }
+
+private:
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace xsession
