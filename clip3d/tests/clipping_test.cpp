@@ -19,13 +19,13 @@ SpaceSegment Segment(Vec3 a, Vec3 b) {
     return s;
 }
 
-TEST(Vectors, DotWraps) {
+TEST(Clip3dVectors, DotWraps) {
     EXPECT_EQ(Dot({1, 2, 3}, {4, -5, 6}), 12);
     EXPECT_EQ(Dot({65536, 0, 0}, {65536, 0, 0}), 0);
     EXPECT_EQ(Dot({INT32_MAX, 1, 0}, {1, 1, 0}), INT32_MIN);
 }
 
-TEST(Vectors, MinRealAndMaxRealTakeBOnTies) {
+TEST(Clip3dVectors, MinRealAndMaxRealTakeBOnTies) {
     EXPECT_EQ(MinReal(0.25, 0.75), 0.25);
     EXPECT_EQ(MinReal(0.75, 0.25), 0.25);
     EXPECT_EQ(MaxReal(0.25, 0.75), 0.75);
@@ -45,7 +45,7 @@ struct ClipCase {
     Vec3 q1, q2;
 };
 
-TEST(Clip, CasesAgainstTheCube) {
+TEST(Clip3dClip, CasesAgainstTheCube) {
     const ClipCase cases[] = {
         {"through faces X=0 and X=100", {-50, 50, 50}, {150, 50, 50}, true, 0.25, 0.75,
          {0, 50, 50}, {100, 50, 50}},
@@ -89,7 +89,7 @@ TEST(Clip, CasesAgainstTheCube) {
     }
 }
 
-TEST(Clip, RoundsTheClipPoints) {
+TEST(Clip3dClip, RoundsTheClipPoints) {
     // D.X = 201; entry at t = 50/201 gives exactly 0 again, exit at 150/201 gives 100.
     SpaceSegment s = Segment({-50, 50, 50}, {151, 50, 50});
     s.Clip(Cube());
@@ -100,7 +100,7 @@ TEST(Clip, RoundsTheClipPoints) {
     EXPECT_EQ(s.Q2.Base(), (Vec3{100, 50, 50}));
 }
 
-TEST(Clip, ABoxWithReversedCornersNeverClips) {
+TEST(Clip3dClip, ABoxWithReversedCornersNeverClips) {
     Body reversed;
     reversed.Init({100, 0, 0}, {0, 100, 100});
     for (const auto& [a, b] : {std::pair<Vec3, Vec3>{{-50, 50, 50}, {150, 50, 50}},
@@ -114,7 +114,7 @@ TEST(Clip, ABoxWithReversedCornersNeverClips) {
     }
 }
 
-TEST(Clip, WorksOnBaseCoordinatesAndKeepsTheMode) {
+TEST(Clip3dClip, WorksOnBaseCoordinatesAndKeepsTheMode) {
     Body cube = Cube();
     SpaceSegment s = Segment({-50, 50, 50}, {150, 50, 50});
     cube.Turn({30, 40, 50});
@@ -130,7 +130,7 @@ TEST(Clip, WorksOnBaseCoordinatesAndKeepsTheMode) {
     EXPECT_EQ(cube.Vertex[0].AngleX, 30);
 }
 
-TEST(Clip, ResetDropsTheResultButKeepsTheClipPoints) {
+TEST(Clip3dClip, ResetDropsTheResultButKeepsTheClipPoints) {
     SpaceSegment s = Segment({-50, 50, 50}, {150, 50, 50});
     s.Clip(Cube());
     s.Inner = false;
@@ -146,7 +146,7 @@ TEST(Clip, ResetDropsTheResultButKeepsTheClipPoints) {
     EXPECT_EQ(s.P1.Current(), (Vec3{-50, 50, 50}));
 }
 
-TEST(Clip, AFailedClipPutsTheClipPointsBackOnTheEnds) {
+TEST(Clip3dClip, AFailedClipPutsTheClipPointsBackOnTheEnds) {
     SpaceSegment s = Segment({-50, 50, 50}, {150, 50, 50});
     s.Clip(Cube());
     Body far;
@@ -157,7 +157,7 @@ TEST(Clip, AFailedClipPutsTheClipPointsBackOnTheEnds) {
     EXPECT_EQ(s.Q2.Base(), (Vec3{150, 50, 50}));
 }
 
-TEST(Clip, OverflowingProductsGiveSomeResultWithoutFailing) {
+TEST(Clip3dClip, OverflowingProductsGiveSomeResultWithoutFailing) {
     Body big;
     big.Init({0, 0, 0}, {1000, 1000, 1000});
     SpaceSegment s = Segment({-1000, 500, 500}, {2000, 500, 500});
@@ -167,7 +167,7 @@ TEST(Clip, OverflowingProductsGiveSomeResultWithoutFailing) {
     EXPECT_LE(s.TOut, 1);
 }
 
-TEST(DisplayRule, PiecesFromCurrentCoordinates) {
+TEST(Clip3dDisplayRule, PiecesFromCurrentCoordinates) {
     SpaceSegment s = Segment({-50, 50, 50}, {150, 50, 50});
     s.Clip(Cube());
     s.Turn({0, 0, 90}, {0, 0, 0});   // current coordinates differ from the base ones
@@ -184,7 +184,7 @@ TEST(DisplayRule, PiecesFromCurrentCoordinates) {
     EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{p1, p2, kSolid}}));
 }
 
-TEST(ModeRule, KeysActOnlyOnAClippedExistingSegment) {
+TEST(Clip3dModeRule, KeysActOnlyOnAClippedExistingSegment) {
     struct Case { bool exists, clipped; bool innerBefore; char key; bool innerAfter; };
     const Case cases[] = {
         {true, true, true, 's', false},  {true, true, true, 'S', false},

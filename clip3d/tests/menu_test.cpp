@@ -28,7 +28,7 @@ const std::string kBadNumber = "Допущена ошибка при вводе!
 // The X prompts have the Cyrillic capital Ha, not the Latin letter.
 const std::string kHa = "\u0425";
 
-TEST(Menu, LayoutAndColoursAndTheWaitAfterAMessage) {
+TEST(Clip3dMenu, LayoutAndColoursAndTheWaitAfterAMessage) {
     // The script ends while the program waits for the key after the message.
     const Outcome run = RunClip3d("x\n");
     EXPECT_EQ(run.code, 124);
@@ -48,7 +48,7 @@ TEST(Menu, LayoutAndColoursAndTheWaitAfterAMessage) {
     EXPECT_EQ(s.At(0, 8).attr & 0x0F, 7);    // the message
 }
 
-TEST(Menu, FiveSaysGoodbyeAndEndsAtOnce) {
+TEST(Clip3dMenu, FiveSaysGoodbyeAndEndsAtOnce) {
     const Outcome run = RunClip3d("5\n");
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.transcript, kMenu + "5\nДо свидания :)\n");
@@ -57,7 +57,7 @@ TEST(Menu, FiveSaysGoodbyeAndEndsAtOnce) {
     for (int row = 1; row < pc::TextRows; ++row) EXPECT_EQ(lines[size_t(row)], "") << row;
 }
 
-TEST(Menu, OnlyTheDigitsOneToFiveAct) {
+TEST(Clip3dMenu, OnlyTheDigitsOneToFiveAct) {
     // Each answer, then the key that the message waits for, then 5.
     for (const char* answer : {"x", "A", "g", "0", "6", " 1", " 5", "", "Ж"}) {
         const Outcome run = RunClip3d(std::string(answer) + "\nk5\n");
@@ -68,7 +68,7 @@ TEST(Menu, OnlyTheDigitsOneToFiveAct) {
     }
 }
 
-TEST(Menu, OnlyTheFirstCharacterCounts) {
+TEST(Clip3dMenu, OnlyTheFirstCharacterCounts) {
     const Outcome run = RunClip3d("12\n1\n2\n3\n4\n5\n6\n5x\n");
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.transcript, kMenu + "12\n" + "1. Создание тела\n" +
@@ -81,7 +81,7 @@ TEST(Menu, OnlyTheFirstCharacterCounts) {
                                   "5x\nДо свидания :)\n");
 }
 
-TEST(Menu, SegmentDialogPromptsAndHeading) {
+TEST(Clip3dMenu, SegmentDialogPromptsAndHeading) {
     const Outcome run = RunClip3d("2\n-1\n-2\n-3\n4\n5\n6\n5\n");
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.transcript, kMenu + "2\n" + "2. Создание прямой\n" +
@@ -94,7 +94,7 @@ TEST(Menu, SegmentDialogPromptsAndHeading) {
                                   "5\nДо свидания :)\n");
 }
 
-TEST(Menu, DialogHeadingIsWhiteOnAClearedScreenAndPromptsGrey) {
+TEST(Clip3dMenu, DialogHeadingIsWhiteOnAClearedScreenAndPromptsGrey) {
     const Outcome run = RunClip3d("1\n");   // ends waiting for the first number
     EXPECT_EQ(run.code, 124);
     const auto lines = pc::TextLines(pc::TheScreen());
@@ -108,7 +108,7 @@ TEST(Menu, DialogHeadingIsWhiteOnAClearedScreenAndPromptsGrey) {
     EXPECT_EQ(s.cursorColumn, 34);   // after the prompt and its space
 }
 
-TEST(Menu, ARejectedItemLetsTheRestOfItsLineAnswerAtOnce) {
+TEST(Clip3dMenu, ARejectedItemLetsTheRestOfItsLineAnswerAtOnce) {
     const Outcome run = RunClip3d("1\nabc 7\n0\n0\n100\n100\n100\n5\n");
     EXPECT_EQ(run.code, 0);
     const std::string x = "Введите " + kHa + " координату левой точки: ";
@@ -121,7 +121,7 @@ TEST(Menu, ARejectedItemLetsTheRestOfItsLineAnswerAtOnce) {
                                   "5\nДо свидания :)\n");
 }
 
-TEST(Menu, NumbersAreSigned32BitAndRejectedOtherwise) {
+TEST(Clip3dMenu, NumbersAreSigned32BitAndRejectedOtherwise) {
     // Each bad answer is refused with the same prompt again; a good one ends the dialog's
     // first question, and the rest of its line is dropped.
     const Outcome run = RunClip3d(
@@ -136,7 +136,7 @@ TEST(Menu, NumbersAreSigned32BitAndRejectedOtherwise) {
     EXPECT_EQ(Count(run.transcript, "Введите Z координату правой точки: 0\n"), 1u);
 }
 
-TEST(Menu, ClippingAndShowNeedTheirObjects) {
+TEST(Clip3dMenu, ClippingAndShowNeedTheirObjects) {
     const std::string noBoth = "Вы не создали либо тело, либо прямую\n";
     const std::string neither = "Вы не создали не тело, ни прямую\n";
     {
@@ -162,7 +162,7 @@ TEST(Menu, ClippingAndShowNeedTheirObjects) {
     }
 }
 
-TEST(Menu, NoGraphicsIsAnsweredAndTheMenuComesBack) {
+TEST(Clip3dMenu, NoGraphicsIsAnsweredAndTheMenuComesBack) {
     const Outcome run = RunClip3d("1\n0\n0\n0\n100\n100\n100\n4\n", "", false);
     EXPECT_EQ(run.code, 124);   // waits for the key
     EXPECT_EQ(Count(run.transcript, "4\nГрафический режим невозможен\n"), 1u);
@@ -171,7 +171,7 @@ TEST(Menu, NoGraphicsIsAnsweredAndTheMenuComesBack) {
     EXPECT_EQ(Count(again.transcript, "4\nГрафический режим невозможен\n" + kMenu + "5\n"), 1u);
 }
 
-TEST(Menu, ATurnBeyond32BitsEndsWithRuntimeError207) {
+TEST(Clip3dMenu, ATurnBeyond32BitsEndsWithRuntimeError207) {
     // About the origin (no body): Y = 2e9 (cos a + sin a) leaves 32 bits at 5 degrees.
     const Outcome run = RunClip3d("2\n0\n2000000000\n2000000000\n0\n0\n0\n4\ng{wait 5000}{Esc}5\n");
     EXPECT_EQ(run.code, 207);
@@ -179,7 +179,7 @@ TEST(Menu, ATurnBeyond32BitsEndsWithRuntimeError207) {
 }
 
 // The executable itself: settings from the environment, the transcript on standard output.
-TEST(Executable, HelpAndGraphicsOff) {
+TEST(Clip3dExecutable, HelpAndGraphicsOff) {
     const std::string exe = RASTERLAB_BINARY_DIR "/clip3d/clip3d";
     const std::string dir = ::testing::TempDir() + "clip3d-exe-" + std::to_string(getpid());
     ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);

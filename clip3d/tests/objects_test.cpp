@@ -20,7 +20,7 @@ struct TurnCase {
     Vec3 point, delta, pivot, expected;
 };
 
-TEST(TurnPoint, TurnsByTheSignsOfEachAxis) {
+TEST(Clip3dTurnPoint, TurnsByTheSignsOfEachAxis) {
     const TurnCase cases[] = {
         {{0, 10, 0}, {90, 0, 0}, {0, 0, 0}, {0, 0, -10}},
         {{10, 0, 0}, {0, 90, 0}, {0, 0, 0}, {0, 0, 10}},
@@ -46,7 +46,7 @@ TEST(TurnPoint, TurnsByTheSignsOfEachAxis) {
     }
 }
 
-TEST(TurnPoint, DegreeIsTheHeldValueNotThePrecisePi) {
+TEST(Clip3dTurnPoint, DegreeIsTheHeldValueNotThePrecisePi) {
     // With k as held, cos 60 degrees is a hair below 1/2, so 3*cos rounds to 1, not 2.
     TurnPoint q = PointAt({0, 3, 0});
     q.Turn({60, 0, 0}, {0, 0, 0});
@@ -57,7 +57,7 @@ TEST(TurnPoint, DegreeIsTheHeldValueNotThePrecisePi) {
     EXPECT_EQ(r.Current(), (Vec3{0, -4, 1}));
 }
 
-TEST(TurnPoint, ZeroTurnKeepsTheBase) {
+TEST(Clip3dTurnPoint, ZeroTurnKeepsTheBase) {
     TurnPoint p = PointAt({-123456, 7, 2000000000});
     p.Turn({0, 0, 0}, {3, -4, 5});
     EXPECT_EQ(p.Current(), p.Base());
@@ -67,7 +67,7 @@ TEST(TurnPoint, ZeroTurnKeepsTheBase) {
     EXPECT_EQ(p.AngleX, 0);
 }
 
-TEST(TurnPoint, AnglesAreTakenRem360FromTheBase) {
+TEST(Clip3dTurnPoint, AnglesAreTakenRem360FromTheBase) {
     TurnPoint p = PointAt({13, 27, -41});
     for (int i = 0; i < 359; ++i) p.Turn({1, 0, 0}, {5, 5, 5});
     EXPECT_EQ(p.AngleX, 359);
@@ -88,7 +88,7 @@ TEST(TurnPoint, AnglesAreTakenRem360FromTheBase) {
     EXPECT_EQ(a.Current(), (Vec3{0, 1000, 17}));
 }
 
-TEST(TurnPoint, ACoordinateBeyond32BitsEndsWithError207) {
+TEST(Clip3dTurnPoint, ACoordinateBeyond32BitsEndsWithError207) {
     std::ostringstream transcript, notices;
     pc::StartMachine(pc::MakeHeadless({"", "", &transcript, &notices}));
     const int code = pc::RunBody([] {
@@ -100,13 +100,13 @@ TEST(TurnPoint, ACoordinateBeyond32BitsEndsWithError207) {
     EXPECT_NE(transcript.str().find("Runtime error 207"), std::string::npos) << transcript.str();
 }
 
-TEST(TurnPoint, DifferencesFromThePivotWrap) {
+TEST(Clip3dTurnPoint, DifferencesFromThePivotWrap) {
     TurnPoint p = PointAt({INT32_MIN, 0, 0});
     p.Turn({0, 0, 0}, {1, 0, 0});   // INT32_MIN - 1 wraps, then + 1 wraps back
     EXPECT_EQ(p.Current(), p.Base());
 }
 
-TEST(Body, FaceNormalsAndPivotOfAnOrderedBox) {
+TEST(Clip3dBody, FaceNormalsAndPivotOfAnOrderedBox) {
     Body b;
     b.Init({0, 0, 0}, {100, 60, 40});
     const int32_t dx = 100, dy = 60, dz = 40;
@@ -123,7 +123,7 @@ TEST(Body, FaceNormalsAndPivotOfAnOrderedBox) {
     for (int v = 0; v < 8; ++v) EXPECT_EQ(b.Vertex[v].Current(), corners[v]) << "vertex " << v;
 }
 
-TEST(Body, EveryFaceLiesInItsPlane) {
+TEST(Clip3dBody, EveryFaceLiesInItsPlane) {
     Body b;
     b.Init({-5, 3, 11}, {20, 40, 70});
     // Each face's corners share the coordinate its plane names.
@@ -137,7 +137,7 @@ TEST(Body, EveryFaceLiesInItsPlane) {
         }
 }
 
-TEST(Body, PivotIsHalfTheDiagonalTruncated) {
+TEST(Clip3dBody, PivotIsHalfTheDiagonalTruncated) {
     struct Case { Vec3 left, right, pivot; };
     const Case cases[] = {
         {{0, 0, 0}, {100, 60, 40}, {50, 30, 20}},
@@ -152,7 +152,7 @@ TEST(Body, PivotIsHalfTheDiagonalTruncated) {
     }
 }
 
-TEST(Body, ReversedCornersGiveOutwardNormalsAndCoincidentOnesZero) {
+TEST(Clip3dBody, ReversedCornersGiveOutwardNormalsAndCoincidentOnesZero) {
     Body b;
     b.Init({100, 0, 0}, {0, 100, 100});   // reversed on X only
     EXPECT_EQ(b.Normal[0].Base(), (Vec3{0, 0, -10000}));   // face Z = Left.Z now points to -Z
@@ -162,14 +162,14 @@ TEST(Body, ReversedCornersGiveOutwardNormalsAndCoincidentOnesZero) {
     for (const TurnPoint& n : same.Normal) EXPECT_EQ(n.Base(), (Vec3{}));
 }
 
-TEST(Body, NormalProductsWrapIn32Bits) {
+TEST(Clip3dBody, NormalProductsWrapIn32Bits) {
     Body b;
     b.Init({0, 0, 0}, {70000, 70000, 1});
     EXPECT_EQ(b.Normal[0].Z, WrapMul(70000, 70000));   // 4.9e9 wraps
     EXPECT_EQ(b.Normal[0].Z, 605032704);
 }
 
-TEST(Body, TurnMovesNormalsLikePointsAboutThePivot) {
+TEST(Clip3dBody, TurnMovesNormalsLikePointsAboutThePivot) {
     Body b;
     b.Init({0, 0, 0}, {100, 100, 100});
     b.Turn({0, 90, 0});
@@ -183,7 +183,7 @@ TEST(Body, TurnMovesNormalsLikePointsAboutThePivot) {
     for (const TurnPoint& n : b.Normal) EXPECT_EQ(n.Current(), n.Base());
 }
 
-TEST(SpaceSegment, InitBuildsUnclippedInner) {
+TEST(Clip3dSpaceSegment, InitBuildsUnclippedInner) {
     SpaceSegment s;
     s.Init({1, 2, 3}, {4, 5, 6});
     EXPECT_EQ(s.P1.Current(), (Vec3{1, 2, 3}));
@@ -196,7 +196,7 @@ TEST(SpaceSegment, InitBuildsUnclippedInner) {
     EXPECT_EQ(s.TOut, 1);
 }
 
-TEST(SpaceSegment, TurnsAllFourPointsAboutTheGivenPivot) {
+TEST(Clip3dSpaceSegment, TurnsAllFourPointsAboutTheGivenPivot) {
     SpaceSegment s;
     s.Init({0, 10, 0}, {0, 20, 0});
     s.Turn({90, 0, 0}, {0, 10, 0});
@@ -206,7 +206,7 @@ TEST(SpaceSegment, TurnsAllFourPointsAboutTheGivenPivot) {
     EXPECT_EQ(s.Q2.Current(), s.P2.Current());
 }
 
-TEST(SpaceSegment, ResetOfANeverBuiltObjectKeepsItsPointsAtZero) {
+TEST(Clip3dSpaceSegment, ResetOfANeverBuiltObjectKeepsItsPointsAtZero) {
     SpaceSegment s;
     Body b;
     s.Reset();

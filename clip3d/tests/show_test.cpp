@@ -21,7 +21,7 @@ const std::string kBoxAndSegment = "1\n0\n0\n0\n100\n100\n100\n2\n-50\n50\n50\n1
 // A snapshot of a drawn frame is due at a Delay end: a wait puts it past the look of the key.
 std::string Snap(const std::string& name) { return "{wait 150}{snap " + name + "}"; }
 
-struct ShowTest : e2e::TempDir {
+struct Clip3dShow : e2e::TempDir {
     // How a column of pixels from y0 to y1 looks: all red, all black, or dotted (both).
     std::string Column(const pc::Image& img, int x, int y0, int y1) const {
         int red = 0, black = 0;
@@ -48,7 +48,7 @@ struct ShowTest : e2e::TempDir {
     bool Same(const pc::Image& a, const pc::Image& b) const { return a.index == b.index; }
 };
 
-TEST_F(ShowTest, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
+TEST_F(Clip3dShow, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
     const auto run = RunClip3d(kBoxAndSegment + "3\n4\n" + Snap("inner") + "s" + Snap("outer") + "a" +
                                    Snap("inner2") + "d" + Snap("reset") + "s" + Snap("reset_s") +
                                    "{Esc}4\n" + Snap("again") + "{Esc}5\n",
@@ -89,7 +89,7 @@ TEST_F(ShowTest, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
     EXPECT_TRUE(Same(Snapshot("again"), reset));
 }
 
-TEST_F(ShowTest, LegendInTheDefaultFontWithCyrillic) {
+TEST_F(Clip3dShow, LegendInTheDefaultFontWithCyrillic) {
     RunClip3d(kBoxAndSegment + "4\n" + Snap("both") + "{Esc}2\n0\n0\n0\n10\n10\n10\n" +
                   "5\n",
               dir.string());
@@ -107,7 +107,7 @@ TEST_F(ShowTest, LegendInTheDefaultFontWithCyrillic) {
     EXPECT_EQ(CountColour(both, 15, 0, 0, 639, 479), CountColour(both, 15, 30, 30, 117, 37));
 }
 
-TEST_F(ShowTest, ASegmentAloneTurnsAboutTheOriginWithAShortLegend) {
+TEST_F(Clip3dShow, ASegmentAloneTurnsAboutTheOriginWithAShortLegend) {
     // Segment (0,-100,0)-(0,100,0): across the screen at y 200, x 220..420.
     const auto run = RunClip3d("2\n0\n-100\n0\n0\n100\n0\n4\n" + Snap("still") + "j" + Snap("x") + "d" +
                                    "{wait 3000}{snap later}sa" + Snap("y") + "{Esc}5\n",
@@ -139,7 +139,7 @@ TEST_F(ShowTest, ASegmentAloneTurnsAboutTheOriginWithAShortLegend) {
     EXPECT_LE(farthest, 101 * 101);
 }
 
-TEST_F(ShowTest, ABodyAloneHasTheFullLegendAndIgnoresResetAndModes) {
+TEST_F(Clip3dShow, ABodyAloneHasTheFullLegendAndIgnoresResetAndModes) {
     const auto run = RunClip3d("1\n0\n0\n0\n100\n100\n100\n4\n" + Snap("still") + "h" +
                                    "{wait 1000}{snap a}ds" + "{wait 1000}{snap b}{Esc}5\n",
                                dir.string());
@@ -155,7 +155,7 @@ TEST_F(ShowTest, ABodyAloneHasTheFullLegendAndIgnoresResetAndModes) {
     EXPECT_FALSE(Same(a, b));
 }
 
-TEST_F(ShowTest, TurningKeysAddADegreePerFrame) {
+TEST_F(Clip3dShow, TurningKeysAddADegreePerFrame) {
     // One "g": the next frame still draws angle 0, then each frame of 101 ms (the delay and a
     // poll that finds nothing) adds a degree; the first Delay end 1000 ms after the key shows
     // angle 9.
@@ -188,7 +188,7 @@ TEST_F(ShowTest, TurningKeysAddADegreePerFrame) {
     EXPECT_FALSE(Same(upper, upper2));
 }
 
-TEST_F(ShowTest, ThreeTurnsAndThreeBackStop) {
+TEST_F(Clip3dShow, ThreeTurnsAndThreeBackStop) {
     const auto run = RunClip3d(kBoxAndSegment + "4\n" + Snap("still") + "ggg" + Snap("moving") +
                                    "bbb" + Snap("stopped") + "{wait 700}{snap stopped2}" + "d" +
                                    Snap("reset") + "{Esc}5\n",
@@ -201,7 +201,7 @@ TEST_F(ShowTest, ThreeTurnsAndThreeBackStop) {
     EXPECT_TRUE(Same(Snapshot("reset"), still));
 }
 
-TEST_F(ShowTest, AnExtendedKeyIsTwoKeysAndDelsSecondCodeIsS) {
+TEST_F(Clip3dShow, AnExtendedKeyIsTwoKeysAndDelsSecondCodeIsS) {
     // Del comes as 0, then its scan code 83, the letter "S": outer clipping.
     const auto run = RunClip3d(kBoxAndSegment + "3\n4\n{Del}" + Snap("del") + "{Up}{Left}" +
                                    Snap("arrows") + "{Esc}5\n",
@@ -214,7 +214,7 @@ TEST_F(ShowTest, AnExtendedKeyIsTwoKeysAndDelsSecondCodeIsS) {
     EXPECT_TRUE(Same(Snapshot("arrows"), del));
 }
 
-TEST_F(ShowTest, ARebuiltBodyKeepsTheOldClipping) {
+TEST_F(Clip3dShow, ARebuiltBodyKeepsTheOldClipping) {
     // Clip by the cube, then a box twice as wide across Y: the old clip points stay.
     const auto run = RunClip3d(kBoxAndSegment + "3\n1\n0\n-100\n0\n100\n200\n100\n4\n" + Snap("old") +
                                    "{Esc}5\n",
@@ -226,7 +226,7 @@ TEST_F(ShowTest, ARebuiltBodyKeepsTheOldClipping) {
     EXPECT_EQ(Column(old, 370, 150, 199), "empty");
 }
 
-TEST_F(ShowTest, OnlyTheLow16BitsOfACoordinateReachTheScreen) {
+TEST_F(Clip3dShow, OnlyTheLow16BitsOfACoordinateReachTheScreen) {
     // X = 65736 plus the offset 200 is 65936, which the device gets as 400; Y = 50 - 65536
     // plus 320 comes out as 370.
     const auto run = RunClip3d("2\n65736\n-65486\n0\n65736\n150\n0\n4\n" + Snap("wrapped") + "{Esc}5\n",
