@@ -74,9 +74,13 @@ bool ReadWhole(std::istream& in, std::string& text) {
     return !in.bad();
 }
 
+// Bad arguments or settings stop the program before it starts, with the usage exit code, which
+// no run-time error number shares.
+constexpr int UsageError = 64;
+
 int Refuse(const ProgramInfo& info, const std::string& why) {
     std::cerr << info.name << ": " << why << "\n";
-    return 2;
+    return UsageError;
 }
 
 }  // namespace

@@ -131,7 +131,8 @@ TEST_F(Run, AScriptThatRunsOutEndsWith124) {
 TEST_F(Run, HelpAndArguments) {
     const std::string exe = RASTERLAB_BINARY_DIR "/linerast/linerast";
     EXPECT_EQ(WEXITSTATUS(std::system((exe + " --help >/dev/null").c_str())), 0);
-    EXPECT_EQ(WEXITSTATUS(std::system((exe + " extra 2>/dev/null").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((exe + " extra 2>/dev/null").c_str())), 64);
+    EXPECT_EQ(WEXITSTATUS(std::system(("RASTERLAB_DISPLAY=tv " + exe + " </dev/null 2>/dev/null").c_str())), 64);
 }
 
 }  // namespace
