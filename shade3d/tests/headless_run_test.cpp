@@ -212,7 +212,7 @@ TEST_F(Executable, HelpTellsWhatItDoes) {
 }
 
 TEST_F(Executable, RefusesArguments) {
-    EXPECT_EQ(Run("", "now"), 2);
+    EXPECT_EQ(Run("", "now"), 64);
     EXPECT_NE(Read("err.txt").find("no arguments"), std::string::npos) << Read("err.txt");
 }
 
