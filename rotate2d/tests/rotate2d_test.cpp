@@ -2,6 +2,8 @@
 // passes that start again, and all of it in program time.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "boundary/text.h"
 #include "rotate2d/rotate2d.h"
 #include "rotate2d/tests/program_run.h"
@@ -76,6 +78,7 @@ struct KeyCase {
     int stepsShown;    // of the pass the key ends
     uint64_t endMs;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 // Program time: 30 s, then 2 s per step and 1 ms for each poll that finds nothing; a pass's
 // 31st step is not followed by the inner poll, only by the outer one.

@@ -1,6 +1,8 @@
 // Scaling the figure about the screen origin: rounding halves away from zero, 16-bit wrap.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "scale2d/pentagon.h"
 
 namespace {
@@ -12,6 +14,7 @@ struct Case {
     double kx, ky;
     Pentagon expected;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"two_and_a_half", 2, 1.5, {{{{60, 225}, {60, 105}, {150, 15}, {240, 105}, {240, 225}}}}},

@@ -2,6 +2,8 @@
 // place, the key then Enter, and replies that are no numbers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "scale2d/scale2d.h"
 #include "scale2d/tests/program_run.h"
 
@@ -38,6 +40,7 @@ struct FigureCase {
     const char* factors;
     scale2d::Pentagon scaled;
 };
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 
 const FigureCase kFigureCases[] = {
     {"two_and_one_and_a_half", "2\n1.5\n",
@@ -85,6 +88,7 @@ struct BadReply {
     const char* name;
     const char* script;
 };
+void PrintTo(const BadReply& c, std::ostream* os) { *os << c.name; }
 
 const BadReply kBadReplies[] = {
     {"letters_for_x", "abc\n"},

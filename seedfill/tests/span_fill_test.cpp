@@ -2,6 +2,8 @@
 // transcription of the method, and regions whose recursion would be deeper than any stack.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,6 +93,7 @@ struct Region {
     std::vector<std::string> rows;
     int seedX, seedY;
 };
+void PrintTo(const Region& c, std::ostream* os) { *os << c.name; }
 
 const Region kRegions[] = {
     {"u_turns",
