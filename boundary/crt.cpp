@@ -241,7 +241,10 @@ uint8_t ReadKey() {
 }
 
 bool KeyPressed() {
-    if (C().pendingScan >= 0 || KeystrokeWaiting()) return true;
+    if (C().pendingScan >= 0 || KeystrokeWaiting()) {
+        LookAtKeyboard(Look::Peek);
+        return true;
+    }
     if (LookAtKeyboard(Look::Poll) && KeystrokeWaiting()) return true;
     TheFrontend().PassTime(1, TheScreen());
     return false;

@@ -32,6 +32,7 @@ struct KeyEvent {
 enum class Look : uint8_t {
     Wait,      // waits for a key or a line: block until an event
     Poll,      // asks whether a key waits (KeyPressed); the caller passes 1 ms when nothing comes
+    Peek,      // asks whether a key waits while one already does: it never ends the program
     DelayEnd,  // a Delay has just ended
     KeyState,  // reads an entry of the key-state table
 };

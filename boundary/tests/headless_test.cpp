@@ -124,6 +124,16 @@ TEST_F(Headless, PollsWaitingOnFramesThatNeverComeGiveUp) {
     EXPECT_EQ(pc::RunBody([] { while (!pc::KeyPressed()) {} }), 124);
 }
 
+TEST_F(Headless, APollWithAKeyWaitingIsALookThatNeverEndsTheRun) {
+    Start("x{snap s}");
+    EXPECT_TRUE(pc::KeyPressed());   // applies x
+    EXPECT_FALSE(fs::exists(dir / "s.png"));
+    EXPECT_TRUE(pc::KeyPressed());   // the next look takes the snap
+    EXPECT_TRUE(fs::exists(dir / "s.png"));
+    EXPECT_TRUE(pc::KeyPressed());   // the script is used up, but a key waits
+    EXPECT_EQ(pc::ReadKey(), 'x');
+}
+
 TEST_F(Headless, TheEndLeavesEndPngAndTheSnapsStillInTheScript) {
     Start("{snap last}");
     EXPECT_EQ(pc::RunBody([] { pc::Write("bye"); }), 0);
