@@ -8,7 +8,7 @@
 
 #include "boundary/text.h"
 #include "circrast/circrast.h"
-#include "circrast/tests/program_run.h"
+#include "testing/program_run.h"
 
 namespace {
 

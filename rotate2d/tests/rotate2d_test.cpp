@@ -6,7 +6,7 @@
 
 #include "boundary/text.h"
 #include "rotate2d/rotate2d.h"
-#include "rotate2d/tests/program_run.h"
+#include "testing/program_run.h"
 
 namespace {
 

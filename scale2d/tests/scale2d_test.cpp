@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "scale2d/scale2d.h"
-#include "scale2d/tests/program_run.h"
+#include "testing/program_run.h"
 
 namespace {
 

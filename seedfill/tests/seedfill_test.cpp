@@ -9,7 +9,7 @@
 
 #include "boundary/screen.h"
 #include "seedfill/seedfill.h"
-#include "seedfill/tests/program_run.h"
+#include "testing/program_run.h"
 #include "seedfill/tests/recursive_fill.h"
 
 namespace {
