@@ -21,14 +21,16 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }
+
 namespace {
 
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
 
-fs::path FreshDir() {
+fs::path FreshDir(const std::string& suffix = "") {
     const fs::path dir = fs::temp_directory_path() /
                          ("rasterlab-window-" + std::to_string(getpid()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -53,20 +55,22 @@ std::string DdaTable() {
     return t;
 }
 
-struct LinerastInAWindow : ::testing::Test {
+struct WindowLinerast : ::testing::Test {
     xsession::VirtualX x;
     fs::path dir = FreshDir();
+    fs::path scratch = FreshDir("-scratch");
     pid_t pid = -1;
 
     void SetUp() override {
         ASSERT_TRUE(fs::exists(Linerast)) << Linerast << " is not built";
-        pid = xsession::Spawn({Linerast}, {x.Setting(), "RASTERLAB_DISPLAY=window"}, dir.string());
+        pid = xsession::Spawn({Linerast}, xsession::WindowProgramSettings(x.Display(), scratch.string()), dir.string());
         ASSERT_GT(pid, 0);
         ASSERT_NE(x.FocusWindow("linerast"), "") << "linerast's window did not show";
     }
     void TearDown() override {
         if (pid > 0) xsession::WaitExit(pid, 0ms);
         fs::remove_all(dir);
+        fs::remove_all(scratch);
     }
     std::optional<int> End(std::chrono::milliseconds within) {
         const std::optional<int> code = xsession::WaitExit(pid, within);
@@ -85,7 +89,7 @@ struct LinerastInAWindow : ::testing::Test {
     }
 };
 
-TEST_F(LinerastInAWindow, TypedValuesDrawTheThreeMethodsAndAKeyEndsIt) {
+TEST_F(WindowLinerast, TypedValuesDrawTheThreeMethodsAndAKeyEndsIt) {
     ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
     ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return", "F12", "space"}));
     EXPECT_EQ(End(20s), 0);
@@ -128,9 +132,13 @@ struct Ending {
     bool afterDrawing;   // at the key poll after the drawings, or at the console's first read
 };
 
-struct LinerastEnded : LinerastInAWindow, ::testing::WithParamInterface<Ending> {};
+void PrintTo(const Ending& e, std::ostream* out) {
+    *out << strsignal(e.signal) << (e.afterDrawing ? " after the drawings" : " at the console");
+}
 
-TEST_P(LinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
+struct WindowLinerastEnded : WindowLinerast, ::testing::WithParamInterface<Ending> {};
+
+TEST_P(WindowLinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
     if (GetParam().afterDrawing) {
         ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
         ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return", "F12"}));
@@ -151,7 +159,7 @@ TEST_P(LinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, LinerastEnded,
+INSTANTIATE_TEST_SUITE_P(Signals, WindowLinerastEnded,
                          ::testing::Values(Ending{SIGTERM, true}, Ending{SIGINT, true}, Ending{SIGTERM, false},
                                            Ending{SIGINT, false}));
 
@@ -168,7 +176,9 @@ struct Window : ::testing::Test {
 
     void SetUp() override {
         setenv("DISPLAY", x.Display().c_str(), 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);   // its picture can be read back
+        // Software presenting straight to the X window: the picture can be read back.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         fs::current_path(dir);
         std::string whyNot;
         window = pc::MakeWindow(Title, whyNot);
@@ -240,6 +250,8 @@ struct KeyCase {
     std::vector<std::string> xdotool;
     std::vector<Key> expected;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
 
 struct WindowKeys : Window, ::testing::WithParamInterface<KeyCase> {};
 
@@ -346,9 +358,9 @@ TEST_F(Window, F12SavesTheScreenAsItIsAtTheNextLook) {
     EXPECT_EQ(first, "W");
 }
 
-struct Closing : Window, ::testing::WithParamInterface<SDL_EventType> {};
+struct WindowClosing : Window, ::testing::WithParamInterface<SDL_EventType> {};
 
-TEST_P(Closing, EndsTheProgramWithExitCode255) {
+TEST_P(WindowClosing, EndsTheProgramWithExitCode255) {
     SDL_Event e{};
     e.type = GetParam();
     if (e.type == SDL_WINDOWEVENT) {
@@ -366,7 +378,7 @@ TEST_P(Closing, EndsTheProgramWithExitCode255) {
     window->Ending(screen, 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, Closing, ::testing::Values(SDL_QUIT, SDL_WINDOWEVENT));
+INSTANTIATE_TEST_SUITE_P(Events, WindowClosing, ::testing::Values(SDL_QUIT, SDL_WINDOWEVENT));
 
 // --- What the window shows -------------------------------------------------------------------
 
@@ -375,6 +387,10 @@ struct Layout {
     pc::Mode mode;
     SDL_Rect picture;   // where the 4:3 picture lands
 };
+
+void PrintTo(const Layout& l, std::ostream* out) {
+    *out << l.windowWidth << "x" << l.windowHeight << " mode " << int(l.mode);
+}
 
 struct WindowPicture : Window, ::testing::WithParamInterface<Layout> {
     // The window's pixels, as presented.

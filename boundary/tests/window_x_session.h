@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,6 +41,7 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
     envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);   // nothing outlives a test that dies
         if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
         if (stdoutFd >= 0) dup2(stdoutFd, 1);
         execvpe(args[0], args.data(), envp.data());
@@ -89,6 +92,35 @@ inline std::optional<std::string> Output(const std::vector<std::string>& argv,
     const std::optional<int> code = WaitExit(pid, std::chrono::milliseconds(100));
     if (code != 0) return std::nullopt;
     return out;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+constexpr bool Sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// What LeakSanitizer is not to report of the system's libraries: SDL 2.26 never shuts D-Bus
+// down (it leaves that to the application, which has no D-Bus of its own here).
+constexpr const char* SystemLeaks = "leak:libdbus-1.so\n";
+
+// Settings for a program run in a window from a test. Under the sanitizers it presents
+// without OpenGL: the GL driver's allocations outlive its unloading, and LeakSanitizer can no
+// longer tell whose they are. scratchDir takes the suppressions file.
+inline std::vector<std::string> WindowProgramSettings(const std::string& display, const std::string& scratchDir) {
+    std::vector<std::string> settings{"DISPLAY=" + display, "RASTERLAB_DISPLAY=window"};
+    if (Sanitized) {
+        const std::string file = scratchDir + "/lsan-system.supp";
+        std::ofstream(file) << SystemLeaks;
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        settings.push_back(std::string("LSAN_OPTIONS=") + (lsan && *lsan ? std::string(lsan) + ":" : "") +
+                           "suppressions=" + file);
+        settings.push_back("SDL_RENDER_DRIVER=software");
+        settings.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+    }
+    return settings;
 }
 
 // Xvfb on a free display number, for as long as this lives.
