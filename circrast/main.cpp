@@ -16,12 +16,6 @@ constexpr const char* kHelpUtf8 =
     "  (step, x, y), 50 lines ended by CR LF, code page 866. It is complete once Enter is pressed.\n"
     "  When it cannot be made the program ends with the run-time error report.\n"
     "\n"
-    "Settings (environment):\n"
-    "  RASTERLAB_DISPLAY=window|headless  where to run (default: a window when one can be opened)\n"
-    "  RASTERLAB_INPUT=FILE               headless: the key script (default: standard input)\n"
-    "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
-    "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail (exit code 1)\n"
-    "\n"
     "Exit codes: 0 done, 1 graphics start-up failed, a run-time error number when the table\n"
     "cannot be written, 124 headless script used up.\n";
 

@@ -28,13 +28,6 @@ constexpr const char* kHelpUtf8 =
     "Lines are read up to 255 characters. There is no limit of 10 segments: every line of the\n"
     "file is shown (up to 32767). A missing data.txt ends the program with run-time error 2.\n"
     "\n"
-    "Settings (environment):\n"
-    "  RASTERLAB_DISPLAY=window|headless  a real window (default when a display opens) or none\n"
-    "  RASTERLAB_INPUT=FILE               headless: the key script (default: standard input)\n"
-    "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
-    "  RASTERLAB_GRAPHICS=off             the graphics start-up fails: the first drawing ends the\n"
-    "                                     program with \"BGI Error: Graphics not initialized\", code 1\n"
-    "\n"
     "Exit codes: 0 normal end, 1 graphics not initialized, 2 data.txt missing, 106 bad number,\n"
     "124 headless script ran out.\n";
 

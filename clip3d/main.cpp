@@ -25,12 +25,6 @@ constexpr const char* kHelpUtf8 =
     "\n"
     "Files: none.\n"
     "\n"
-    "Settings (environment):\n"
-    "  RASTERLAB_DISPLAY=window|headless  where to run (default: a window when one can open)\n"
-    "  RASTERLAB_INPUT=FILE               headless: read the key script from FILE (else stdin)\n"
-    "  RASTERLAB_SNAPSHOTS=DIR            headless: write {snap NAME} pictures and end.png to DIR\n"
-    "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail\n"
-    "\n"
     "Exit codes: 0 after item 5; a run-time error number (207 when a turned coordinate leaves\n"
     "32 bits); 124 when a headless script runs out while the program waits.\n";
 

@@ -15,12 +15,6 @@ const char* const kHelpUtf8 =
     "Files: none. Takes no arguments. Exit code 0; 1 when the graphics start-up fails\n"
     "(the message Graph Error! Can not find \"EGAVGA.BIN\" on the console).\n"
     "\n"
-    "Settings (environment):\n"
-    "  RASTERLAB_DISPLAY    window or headless (default: window when a display opens)\n"
-    "  RASTERLAB_INPUT      headless: the key script (default: standard input)\n"
-    "  RASTERLAB_SNAPSHOTS  headless: folder for {snap NAME} pictures and end.png\n"
-    "  RASTERLAB_GRAPHICS   off makes the graphics start-up fail\n"
-    "\n"
     "Headless example: printf '{snap s1}x{snap s2}x{snap s3}x{snap s4}x{snap s5}x{snap s6}x{snap s7}x' |\n"
     "  RASTERLAB_DISPLAY=headless RASTERLAB_SNAPSHOTS=out horizon\n";
 }  // namespace

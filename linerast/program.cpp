@@ -53,12 +53,6 @@ const char* const Help =
     "  result.txt   the step-by-step method's steps\n"
     "  result2.txt  Bresenham's steps\n"
     "\n"
-    "Settings:\n"
-    "  RASTERLAB_DISPLAY=window|headless  where it runs (default: a window when one can open)\n"
-    "  RASTERLAB_INPUT=FILE               headless: the input script (else standard input)\n"
-    "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
-    "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail\n"
-    "\n"
     "Exit codes: 0 done, 1 no graphics, 106 a value that is no whole number, 2/3/5/101 a step\n"
     "table that cannot be written, 124 a headless script that ran out.\n";
 

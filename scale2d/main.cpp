@@ -18,12 +18,6 @@ constexpr const char* kHelpUtf8 =
     "A reply that is no number ends the program with run-time error 106; a factor so large that\n"
     "a product leaves the 32-bit range, with run-time error 207.\n"
     "\n"
-    "Settings (environment):\n"
-    "  RASTERLAB_DISPLAY=window|headless  where to run (default: a window when one can be opened)\n"
-    "  RASTERLAB_INPUT=FILE               headless: the key script (default: standard input)\n"
-    "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
-    "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail (exit code 1)\n"
-    "\n"
     "Exit codes: 0 done, 1 graphics start-up failed, 106 or 207 as above, 124 headless script\n"
     "used up.\n";
 

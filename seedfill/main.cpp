@@ -15,12 +15,6 @@ constexpr const char* kHelpUtf8 =
     "Keys: Enter ends the program (the graphics screen stays up until then).\n"
     "Files: none.\n"
     "\n"
-    "Settings (environment):\n"
-    "  RASTERLAB_DISPLAY=window|headless  where to run (default: a window when one can be opened)\n"
-    "  RASTERLAB_INPUT=FILE               headless: the key script (default: standard input)\n"
-    "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
-    "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail (exit code 1)\n"
-    "\n"
     "Exit codes: 0 done, 1 graphics start-up failed, 124 headless script used up.\n";
 
 }  // namespace

@@ -21,15 +21,9 @@ constexpr const char* kHelpUtf8 =
     "\n"
     "Files: none are read or written. Exit code 0.\n"
     "\n"
-    "Settings (environment):\n"
-    "  RASTERLAB_DISPLAY=window|headless  where to run (default: a window if one can be opened)\n"
-    "  RASTERLAB_INPUT=FILE               headless: the key script (default: standard input);\n"
-    "                                     {frames N} counts frames, {down NAME} and {up NAME}\n"
-    "                                     hold and release keys, e.g.\n"
-    "                                     {Enter}{down Left}{frames 157}{snap turned}{up Left}{down Esc}\n"
-    "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
-    "  RASTERLAB_GRAPHICS=off             no effect here: the viewer sets its video mode itself\n"
-    "                                     and has no graphics start-up that could fail\n";
+    "Headless scripts hold keys over frames with {down NAME}, {up NAME} and {frames N}, e.g.\n"
+    "  {Enter}{down Left}{frames 157}{snap turned}{up Left}{down Esc}\n"
+    "RASTERLAB_GRAPHICS has no effect here: the viewer sets its video mode itself.\n";
 
 }  // namespace
 
