@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +31,12 @@ constexpr int MostFramesPerSecond = 70;
 constexpr int UnknownRefreshRate = 60;
 // The text cursor blinks as the VGA's does: 8 frames of its 70 Hz on, 8 off.
 constexpr microseconds CursorBlinkHalf{8 * 1'000'000 / 70};
-// A wait for a key wakes this often at least, whatever else it waits for.
-constexpr milliseconds LongestSleep{1000};
+// A wait wakes this often at least, whatever it waits for: text that an input method hands
+// over comes without waking it.
+constexpr milliseconds LongestSleep{100};
+// Empty polls in a row, each followed at once by the next, that show a program doing nothing
+// but polling.
+constexpr int IdlePollsBeforeSleeping = 16;
 
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
@@ -165,18 +170,17 @@ struct Pending {
 
 class Window final : public Frontend {
 public:
-    Window(std::string name, SDL_Window* window, SDL_Renderer* renderer)
-        : name_(std::move(name)), window_(window), renderer_(renderer), start_(Clock::now()) {
+    Window(std::string name, SDL_Window* window)
+        : name_(std::move(name)), window_(window), start_(Clock::now()) {
         UpdateRefreshRate();
-        lastPresent_ = lastPump_ = nextFrame_ = start_;
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderPresent(renderer_);
+        lastPresent_ = lastPump_ = nextFrame_ = lastPassEnd_ = start_;
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(window_);
+        }
     }
 
     ~Window() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -185,7 +189,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
-        if (why == Look::Wait || why == Look::Poll) Pump();
+        if (why == Look::Wait) Pump();
         else PumpIfDue();
         ExitIfClosed();
         if (why == Look::Poll) PresentIfDue(s);
@@ -193,19 +197,33 @@ public:
             while (!pending_.empty()) {
                 const Pending p = pending_.front();
                 pending_.pop_front();
-                if (!p.screenshot) return p.key;
+                if (!p.screenshot) {
+                    lastLookFoundNothing_ = false;
+                    return p.key;
+                }
                 Screenshot(s);
             }
-            if (why != Look::Wait) return std::nullopt;
+            if (why != Look::Wait) {
+                lastLookFoundNothing_ = why == Look::Poll;
+                return std::nullopt;
+            }
             WaitUntil(Clock::time_point::max(), s, true);
         }
     }
 
     void PassTime(uint32_t ms, const Screen& s) override {
-        const Clock::time_point until = Clock::now() + milliseconds(ms);
-        Pump();
+        const Clock::time_point now = Clock::now();
+        // A program that only polls for a key (an empty poll, then 1 ms, again and again,
+        // with nothing drawn) sleeps until a key comes instead of waking every millisecond.
+        const bool onlyPolling = lastLookFoundNothing_ && ms <= 1 && s.changes == changesAtLastPass_ &&
+                                 now - lastPassEnd_ < microseconds(500);
+        idlePolls_ = onlyPolling ? idlePolls_ + 1 : 0;
+        changesAtLastPass_ = s.changes;
+        lastLookFoundNothing_ = false;
         ExitIfClosed();
-        WaitUntil(until, s, false);
+        if (idlePolls_ >= IdlePollsBeforeSleeping) WaitUntil(now + LongestSleep, s, true);
+        else WaitUntil(now + milliseconds(ms), s, false);
+        lastPassEnd_ = Clock::now();
     }
 
     void Frame(const Screen& s) override {
@@ -272,8 +290,6 @@ private:
                 else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) UpdateRefreshRate();
                 windowChanged_ = true;
                 break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: windowChanged_ = true; break;
             case SDL_KEYDOWN: KeyDown(e.key); break;
             case SDL_KEYUP: KeyUp(e.key); break;
             case SDL_TEXTINPUT: Typed(e.text.text, PcKey{}); break;
@@ -393,8 +409,11 @@ private:
             if (wake - now >= milliseconds(1)) {
                 const auto ms = std::chrono::duration_cast<milliseconds>(wake - now).count();
                 SDL_Event e;
-                if (SDL_WaitEventTimeout(&e, int(ms))) Take(e);
-                Pump();
+                if (SDL_WaitEventTimeout(&e, int(ms))) {
+                    Take(e);
+                    Pump();   // the rest of what came with it
+                }
+                lastPump_ = Clock::now();
                 ExitIfClosed();
             } else if (wake > now) {
                 std::this_thread::sleep_until(wake);
@@ -428,68 +447,100 @@ private:
         if (Stale(s) && Clock::now() >= lastPresent_ + period_) Present(s);
     }
 
-    // The 4:3 picture of a VGA monitor: as wide as a whole multiple of the mode's width where
-    // the window allows, centred, nearest-neighbour, black around it.
-    SDL_Rect PictureRect(int pictureWidth) const {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        int w = std::min(ow, oh * 4 / 3);
-        if (w >= pictureWidth) w = w / pictureWidth * pictureWidth;
-        w -= w % 4;
-        const int h = w * 3 / 4;
-        return {(ow - w) / 2, (oh - h) / 2, w, h};
+    // The 4:3 picture of a VGA monitor in a window of w x h: as wide as a whole multiple of
+    // the picture's width where the window allows, centred, black around it.
+    static SDL_Rect PictureRect(int w, int h, int pictureWidth) {
+        int width = std::min(w, h * 4 / 3);
+        if (width >= pictureWidth) width = width / pictureWidth * pictureWidth;
+        width -= width % 4;
+        const int height = width * 3 / 4;
+        return {(w - width) / 2, (h - height) / 2, width, height};
     }
 
     void Present(const Screen& s) {
         const bool cursor = s.mode == Mode::Text80x25 && CursorShown();
-        const Image img = Render(s, cursor);
-        if (!texture_ || img.width != textureWidth_ || img.height != textureHeight_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         img.width, img.height);
-            if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-            textureWidth_ = img.width;
-            textureHeight_ = img.height;
-        }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (texture_ && !img.index.empty() && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-            uint32_t colour[256] = {};
-            for (size_t i = 0; i < img.palette.size() && i < 256; ++i) {
-                const Rgb8 c = img.palette[i];
-                colour[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-            }
-            for (int y = 0; y < img.height; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
-                const uint8_t* from = img.index.data() + size_t(y) * size_t(img.width);
-                for (int x = 0; x < img.width; ++x) row[x] = colour[from[x]];
-            }
-            SDL_UnlockTexture(texture_);
-            const SDL_Rect dst = PictureRect(img.width);
-            SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        }
-        SDL_RenderPresent(renderer_);
+        Image img = Render(s, cursor);
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface && surface->format->BytesPerPixel == 4 && img.width > 0 && img.height > 0 &&
+            img.index.size() == size_t(img.width) * size_t(img.height))
+            Paint(img, *surface);
         shown_ = true;
         windowChanged_ = false;
         shownChanges_ = s.changes;
         shownMode_ = s.mode;
         shownCursor_ = cursor;
+        shownImage_ = std::move(img);
         lastPresent_ = Clock::now();
+    }
+
+    // Scales the picture into the window's memory, nearest-neighbour (each window pixel takes
+    // the picture pixel under its centre), and hands the window system what changed since the
+    // last present: only the rows whose picture rows differ, when nothing else changed.
+    void Paint(const Image& img, SDL_Surface& surface) {
+        const SDL_Rect to = PictureRect(surface.w, surface.h, img.width);
+        const auto samePalette = [&] {
+            return std::equal(img.palette.begin(), img.palette.end(), shownImage_.palette.begin(),
+                              shownImage_.palette.end(),
+                              [](Rgb8 a, Rgb8 b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
+        };
+        const bool whole = windowChanged_ || surface.w != paintedWidth_ || surface.h != paintedHeight_ ||
+                           img.width != shownImage_.width || img.height != shownImage_.height || !samePalette();
+        if (whole) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+        if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
+
+        uint32_t colour[256] = {};
+        for (size_t i = 0; i < img.palette.size() && i < 256; ++i)
+            colour[i] = SDL_MapRGB(surface.format, img.palette[i].r, img.palette[i].g, img.palette[i].b);
+        std::vector<int> fromX(size_t(to.w));
+        for (int x = 0; x < to.w; ++x) fromX[size_t(x)] = (2 * x + 1) * img.width / (2 * to.w);
+
+        const size_t width = size_t(img.width);
+        int first = to.h, last = -1;
+        const uint32_t* previous = nullptr;   // the window row just painted, and its picture row
+        int previousFrom = -1;
+        for (int y = 0; y < to.h; ++y) {
+            const int fromY = (2 * y + 1) * img.height / (2 * to.h);
+            const uint8_t* from = img.index.data() + size_t(fromY) * width;
+            if (!whole && std::equal(from, from + width, shownImage_.index.data() + size_t(fromY) * width)) {
+                previous = nullptr;
+                continue;
+            }
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                                    ptrdiff_t(to.y + y) * surface.pitch) + to.x;
+            if (previous && previousFrom == fromY) {
+                std::copy(previous, previous + to.w, row);
+            } else {
+                for (int x = 0; x < to.w; ++x) row[x] = colour[from[fromX[size_t(x)]]];
+            }
+            previous = row;
+            previousFrom = fromY;
+            first = std::min(first, y);
+            last = y;
+        }
+        if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+
+        if (whole) {
+            SDL_UpdateWindowSurface(window_);
+        } else if (last >= first) {
+            const SDL_Rect changed{to.x, to.y + first, to.w, last - first + 1};
+            SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+        }
+        paintedWidth_ = surface.w;
+        paintedHeight_ = surface.h;
     }
 
     std::string name_;
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
 
     std::deque<Pending> pending_;
     std::set<SDL_Scancode> takenByWindow_;
     bool closed_ = false;
     int screenshots_ = 0;
+
+    bool lastLookFoundNothing_ = false;   // the last look was a poll that found no key
+    uint64_t changesAtLastPass_ = 0;
+    Clock::time_point lastPassEnd_;
+    int idlePolls_ = 0;
 
     Clock::time_point start_;
     Clock::duration period_{};        // one display refresh
@@ -502,6 +553,9 @@ private:
     uint64_t shownChanges_ = 0;
     Mode shownMode_ = Mode::Text80x25;
     bool shownCursor_ = false;
+    Image shownImage_;                // the picture as last presented
+    int paintedWidth_ = 0;            // the window's size then
+    int paintedHeight_ = 0;
 };
 
 bool HasDisplay() {
@@ -522,11 +576,13 @@ std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyN
     }
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = SDL_GetError();
         return nullptr;
     }
+    // The picture is scaled on the CPU into the window's memory: on X11 that memory is shared
+    // with the X server, with no GL driver loaded for it.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Twice the 640x480 picture where the desktop has room for it, or more on a large one.
     SDL_Rect desk{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &desk);
@@ -540,15 +596,13 @@ std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyN
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    if (!SDL_GetWindowSurface(window)) {
         whyNot = SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<Window>(title, window, renderer);
+    return std::make_unique<Window>(title, window);
 }
 
 }  // namespace pc

@@ -176,14 +176,17 @@ struct Window : ::testing::Test {
 
     void SetUp() override {
         setenv("DISPLAY", x.Display().c_str(), 1);
-        // Software presenting straight to the X window: the picture can be read back.
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         fs::current_path(dir);
         std::string whyNot;
         window = pc::MakeWindow(Title, whyNot);
         ASSERT_TRUE(window) << whyNot;
         ASSERT_NE(x.FocusWindow(Title), "");
+        // Keys typed before the window has taken in its focus would come twice: once as
+        // typed, once as the keyboard's state that SDL reads on focus.
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (SDL_GetKeyboardFocus() != SdlWindow() && std::chrono::steady_clock::now() < until)
+            window->PassTime(5, screen);
+        ASSERT_EQ(SDL_GetKeyboardFocus(), SdlWindow());
     }
     void TearDown() override {
         window.reset();
@@ -203,7 +206,7 @@ struct Window : ::testing::Test {
         const auto until = std::chrono::steady_clock::now() + 5s;
         while ((typing || got.size() < n) && std::chrono::steady_clock::now() < until) {
             if (auto ev = window->LookAtKeyboard(pc::Look::Poll, screen)) got.push_back(*ev);
-            else window->PassTime(2, screen);
+            else window->PassTime(1, screen);
             if (typing && waitpid(typist, nullptr, WNOHANG) == typist) typing = false;
         }
         if (typing) xsession::WaitExit(typist, 0ms);
@@ -393,13 +396,6 @@ void PrintTo(const Layout& l, std::ostream* out) {
 }
 
 struct WindowPicture : Window, ::testing::WithParamInterface<Layout> {
-    // The window's pixels, as presented.
-    std::vector<uint32_t> Pixels(int w, int h) {
-        std::vector<uint32_t> px(size_t(w) * size_t(h));
-        SDL_Renderer* r = SDL_GetRenderer(SdlWindow());
-        if (!r || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) px.clear();
-        return px;
-    }
     void Fill(pc::Mode mode) {
         screen.SetMode(mode);
         if (mode == pc::Mode::Text80x25) {
@@ -417,30 +413,22 @@ struct WindowPicture : Window, ::testing::WithParamInterface<Layout> {
     }
 };
 
-uint32_t Argb(pc::Rgb8 c) { return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
-
-TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
-    const Layout l = GetParam();
-    SDL_Window* w = SdlWindow();
-    ASSERT_TRUE(w);
-    SDL_SetWindowSize(w, l.windowWidth, l.windowHeight);
-    int ow = 0, oh = 0;
-    for (int i = 0; i < 100 && (ow != l.windowWidth || oh != l.windowHeight); ++i) {
-        window->Frame(screen);
-        SDL_GetRendererOutputSize(SDL_GetRenderer(w), &ow, &oh);
+// The window's memory, as the window presents it.
+struct WindowPixels {
+    SDL_Surface* surface;
+    explicit WindowPixels(SDL_Window* w) : surface(SDL_GetWindowSurface(w)) {}
+    bool Usable() const { return surface && surface->format->BytesPerPixel == 4; }
+    uint32_t At(int x, int y) const {
+        return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                  ptrdiff_t(y) * surface->pitch + x * 4);
     }
-    ASSERT_EQ(ow, l.windowWidth);
-    ASSERT_EQ(oh, l.windowHeight);
-    Fill(l.mode);
-    window->Frame(screen);
+    uint32_t Colour(pc::Rgb8 c) const { return SDL_MapRGB(surface->format, c.r, c.g, c.b); }
+};
 
-    const pc::Image img = pc::Render(screen, false);
-    const std::vector<uint32_t> px = Pixels(ow, oh);
-    ASSERT_EQ(px.size(), size_t(ow) * size_t(oh));
-    const SDL_Rect p = l.picture;
-    const auto at = [&](int x0, int y) { return px[size_t(y) * size_t(ow) + size_t(x0)]; };
-    // Along an axis that scales by a whole number every window pixel is checked, otherwise
-    // the centre of each picture pixel.
+// Window pixels that do not show the screen as img at p, black around it; the first few are
+// reported. Along an axis that scales by a whole number every window pixel is checked,
+// otherwise the centre of each picture pixel.
+int Mismatches(const WindowPixels& px, const SDL_Rect& p, const pc::Image& img, bool text) {
     const auto samples = [](int from, int length, int source) {
         std::vector<std::pair<int, int>> s;   // window coordinate, picture coordinate
         if (length % source == 0) {
@@ -451,24 +439,62 @@ TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
         return s;
     };
     int wrong = 0;
-    const bool text = l.mode == pc::Mode::Text80x25;
     for (const auto& [wy, sy] : samples(p.y, p.h, img.height))
         for (const auto& [wx, sx] : samples(p.x, p.w, img.width)) {
             if (text && sx >= 79 * 8 && sy >= 24 * 16) continue;   // the blinking cursor's cell
-            const uint32_t want = Argb(img.palette[img.index[size_t(sy) * size_t(img.width) + size_t(sx)]]);
-            if (at(wx, wy) != want && ++wrong <= 5)
-                ADD_FAILURE() << "window " << wx << "," << wy << " shows " << std::hex << at(wx, wy) << " for "
+            const uint32_t want = px.Colour(img.palette[img.index[size_t(sy) * size_t(img.width) + size_t(sx)]]);
+            if (px.At(wx, wy) != want && ++wrong <= 5)
+                ADD_FAILURE() << "window " << wx << "," << wy << " shows " << std::hex << px.At(wx, wy) << " for "
                               << std::dec << sx << "," << sy;
         }
-    EXPECT_EQ(wrong, 0);
-    // Black around the picture.
-    for (int y = 0; y < oh; y += 7)
-        for (int x0 = 0; x0 < ow; x0 += 7) {
-            const bool inside = x0 >= p.x && x0 < p.x + p.w && y >= p.y && y < p.y + p.h;
-            if (!inside && at(x0, y) != 0xFF000000u && ++wrong <= 5)
-                ADD_FAILURE() << "window " << x0 << "," << y << " outside the picture is not black";
+    for (int y = 0; y < px.surface->h; y += 7)
+        for (int x = 0; x < px.surface->w; x += 7) {
+            const bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+            if (!inside && px.At(x, y) != px.Colour({0, 0, 0}) && ++wrong <= 5)
+                ADD_FAILURE() << "window " << x << "," << y << " outside the picture is not black";
         }
-    EXPECT_EQ(wrong, 0);
+    return wrong;
+}
+
+TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
+    const Layout l = GetParam();
+    SDL_Window* w = SdlWindow();
+    ASSERT_TRUE(w);
+    SDL_SetWindowSize(w, l.windowWidth, l.windowHeight);
+    int ow = 0, oh = 0;
+    for (int i = 0; i < 100 && (ow != l.windowWidth || oh != l.windowHeight); ++i) {
+        window->Frame(screen);
+        SDL_GetWindowSize(w, &ow, &oh);
+    }
+    ASSERT_EQ(ow, l.windowWidth);
+    ASSERT_EQ(oh, l.windowHeight);
+    Fill(l.mode);
+    window->Frame(screen);
+    const WindowPixels px(w);
+    ASSERT_TRUE(px.Usable());
+    ASSERT_EQ(px.surface->w, ow);
+    ASSERT_EQ(px.surface->h, oh);
+    const bool text = l.mode == pc::Mode::Text80x25;
+    EXPECT_EQ(Mismatches(px, l.picture, pc::Render(screen), text), 0);
+
+    // A few rows change, then (in graphics) the colour of a palette entry.
+    if (text) {
+        screen.At(5, 3) = {'#', 0x1E};
+        screen.At(0, 24) = {'@', 0x4F};
+    } else {
+        for (int x0 = 0; x0 < screen.width; x0 += 3) screen.SetPixel(x0, 7, 1);
+        screen.SetPixel(screen.width - 1, screen.height - 1, 2);
+    }
+    ++screen.changes;
+    window->Frame(screen);
+    EXPECT_EQ(Mismatches(px, l.picture, pc::Render(screen), text), 0);
+    if (!text) {
+        if (l.mode == pc::Mode::Vga640x480x16) screen.egaPalette[1] = 0x3F;
+        else screen.dac[1] = {63, 0, 63};
+        ++screen.changes;
+        window->Frame(screen);
+        EXPECT_EQ(Mismatches(px, l.picture, pc::Render(screen), text), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -486,13 +512,11 @@ TEST_F(Window, WhatWasDrawnIsShownBeforeAWaitEnds) {
     screen.SetPixel(0, 0, 14);
     window->Drawing(screen);
     window->PassTime(50, screen);
-    SDL_Renderer* r = SDL_GetRenderer(SdlWindow());
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    std::vector<uint32_t> px(size_t(ow) * size_t(oh));
-    ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), ow * 4), 0);
-    const SDL_Rect p{0, (oh - ow * 3 / 4) / 2, ow, ow * 3 / 4};   // the window is 4:3
-    EXPECT_EQ(px[size_t(p.y) * size_t(ow) + size_t(p.x)], Argb(pc::EgaColour(pc::DefaultEgaPalette[14])));
+    const WindowPixels px(SdlWindow());
+    ASSERT_TRUE(px.Usable());
+    const int top = (px.surface->h - px.surface->w * 3 / 4) / 2;   // the window is 4:3 wide
+    EXPECT_EQ(px.At(0, top), px.Colour(pc::EgaColour(pc::DefaultEgaPalette[14])));
+    EXPECT_EQ(px.At(0, top + px.surface->h / 2), px.Colour({0, 0, 0}));
 }
 
 // --- Time ---------------------------------------------------------------------------------------
@@ -503,17 +527,30 @@ double CpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-TEST_F(Window, PollingForAKeyCostsNoCpuWorthMeasuring) {
+TEST_F(Window, PollingForAKeyCostsNoCpuWorthMeasuringYetAKeyComesAtOnce) {
     screen.SetMode(pc::Mode::Vga640x480x16);
     window->Frame(screen);
+    // As KeyPressed polls: a look, then a millisecond when nothing came.
+    const auto poll = [&] {
+        if (window->LookAtKeyboard(pc::Look::Poll, screen)) return true;
+        window->PassTime(1, screen);
+        return false;
+    };
     const double cpu = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    // As KeyPressed polls: a look, then a millisecond when nothing came.
-    for (int i = 0; i < 400; ++i)
-        if (!window->LookAtKeyboard(pc::Look::Poll, screen)) window->PassTime(1, screen);
+    while (std::chrono::steady_clock::now() - start < 500ms) EXPECT_FALSE(poll());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(wall, 0.4);
-    EXPECT_LT(CpuSeconds() - cpu, 0.1 * wall);
+    EXPECT_LT(CpuSeconds() - cpu, 0.05 * wall);
+
+    const pid_t typist = xsession::Spawn({"xdotool", "key", "a"}, {x.Setting()});
+    std::optional<std::chrono::steady_clock::time_point> typed;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (!poll() && std::chrono::steady_clock::now() < until)
+        if (!typed && waitpid(typist, nullptr, WNOHANG) == typist) typed = std::chrono::steady_clock::now();
+    const auto came = std::chrono::steady_clock::now();
+    if (!typed) EXPECT_EQ(xsession::WaitExit(typist, 1s), 0);   // the key came before xdotool ended
+    else EXPECT_LT(came - *typed, 100ms);
+    EXPECT_LT(came, until);
 }
 
 TEST_F(Window, FramesArePacedToTheDisplayAtMost70ASecond) {

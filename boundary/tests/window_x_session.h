@@ -24,7 +24,7 @@ namespace xsession {
 
 // Starts argv[0] (looked up on PATH) with extra "NAME=value" settings in dir; -1 when it cannot.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& settings = {},
-                   const std::string& dir = "", int stdoutFd = -1) {
+                   const std::string& dir = "", int stdoutFd = -1, bool quiet = false) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -44,6 +44,10 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
         prctl(PR_SET_PDEATHSIG, SIGKILL);   // nothing outlives a test that dies
         if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
         if (stdoutFd >= 0) dup2(stdoutFd, 1);
+        if (quiet) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 2);
+        }
         execvpe(args[0], args.data(), envp.data());
         _exit(127);
     }
@@ -68,13 +72,15 @@ inline std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds within) 
     return std::nullopt;
 }
 
-// Runs a command to its end and returns its standard output; nothing when it fails.
+// Runs a command to its end and returns its standard output; nothing when it fails. Quiet:
+// its standard error goes nowhere.
 inline std::optional<std::string> Output(const std::vector<std::string>& argv,
                                          const std::vector<std::string>& settings = {},
-                                         std::chrono::milliseconds within = std::chrono::seconds(10)) {
+                                         std::chrono::milliseconds within = std::chrono::seconds(10),
+                                         bool quiet = false) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t pid = Spawn(argv, settings, "", fds[1]);
+    const pid_t pid = Spawn(argv, settings, "", fds[1], quiet);
     close(fds[1]);
     const auto until = std::chrono::steady_clock::now() + within;
     std::string out;
@@ -106,9 +112,8 @@ constexpr bool Sanitized = false;
 // down (it leaves that to the application, which has no D-Bus of its own here).
 constexpr const char* SystemLeaks = "leak:libdbus-1.so\n";
 
-// Settings for a program run in a window from a test. Under the sanitizers it presents
-// without OpenGL: the GL driver's allocations outlive its unloading, and LeakSanitizer can no
-// longer tell whose they are. scratchDir takes the suppressions file.
+// Settings for a program run in a window from a test; scratchDir takes what the sanitizers
+// need to know.
 inline std::vector<std::string> WindowProgramSettings(const std::string& display, const std::string& scratchDir) {
     std::vector<std::string> settings{"DISPLAY=" + display, "RASTERLAB_DISPLAY=window"};
     if (Sanitized) {
@@ -117,8 +122,6 @@ inline std::vector<std::string> WindowProgramSettings(const std::string& display
         const char* lsan = std::getenv("LSAN_OPTIONS");
         settings.push_back(std::string("LSAN_OPTIONS=") + (lsan && *lsan ? std::string(lsan) + ":" : "") +
                            "suppressions=" + file);
-        settings.push_back("SDL_RENDER_DRIVER=software");
-        settings.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
     }
     return settings;
 }

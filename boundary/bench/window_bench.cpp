@@ -1,0 +1,179 @@
+// Figures of the real window: what waiting costs, how soon the first picture shows, and how
+// fast the viewer's frames go. On the desktop of $DISPLAY when there is one, else on an Xvfb
+// of its own (whose display tells no refresh rate: the window then takes 60 Hz).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "boundary/frontends/window.h"
+#include "boundary/screen.h"
+#include "boundary/tests/window_x_session.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
+
+std::string DisplaySetting() { return std::string("DISPLAY=") + std::getenv("DISPLAY"); }
+
+bool Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return xsession::Output(args, {DisplaySetting()}).has_value();
+}
+
+std::string VisibleWindow(const std::string& title) {
+    // Quiet: a window that goes while xdotool walks the tree makes it complain.
+    const auto found = xsession::Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
+                                        {DisplaySetting()}, 10s, true);
+    return found ? found->substr(0, found->find('\n')) : "";
+}
+
+// CPU seconds a process has used so far, all its threads together.
+double CpuSeconds(pid_t pid) {
+    double seconds = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (schedstat >> ns) seconds += double(ns) / 1e9;
+    }
+    return seconds;
+}
+
+bool Appears(const fs::path& file, std::chrono::seconds within) {
+    const auto until = Clock::now() + within;
+    while (!fs::exists(file)) {
+        if (Clock::now() > until) return false;
+        poll(nullptr, 0, 5);
+    }
+    return true;
+}
+
+struct ScratchDir {
+    fs::path path = fs::temp_directory_path() / ("rasterlab-window-bench-" + std::to_string(getpid()));
+    ScratchDir() { fs::create_directories(path); }
+    ~ScratchDir() { fs::remove_all(path); }
+};
+
+// linerast in a window: the share of one core it uses while it waits for its line at the
+// console (the cursor blinking), and while it polls for its key after drawing; 5 s each.
+void LinerastWaiting(benchmark::State& state) {
+    ScratchDir dir;
+    for (auto _ : state) {
+        const pid_t pid = xsession::Spawn({Linerast}, {DisplaySetting(), "RASTERLAB_DISPLAY=window"}, dir.path.string());
+        const auto start = Clock::now();
+        std::string window;
+        while ((window = VisibleWindow("linerast")).empty() && Clock::now() - start < 10s) {}
+        if (window.empty() || !Xdotool({"windowfocus", "--sync", window})) {
+            state.SkipWithError("linerast's window did not show");
+            xsession::WaitExit(pid, 0ms);
+            break;
+        }
+        poll(nullptr, 0, 500);   // past the start-up
+        double cpu = CpuSeconds(pid);
+        poll(nullptr, 0, 5000);
+        state.counters["line_wait_cpu_%"] = (CpuSeconds(pid) - cpu) / 5.0 * 100.0;
+
+        Xdotool({"type", "0 0 8 2 5"});
+        Xdotool({"key", "Return", "F12"});
+        // The screenshot is taken at the first poll after the drawings.
+        if (!Appears(dir.path / "rasterlab-linerast-1.png", 10s)) {
+            state.SkipWithError("linerast did not reach its key poll");
+            xsession::WaitExit(pid, 0ms);
+            break;
+        }
+        cpu = CpuSeconds(pid);
+        poll(nullptr, 0, 5000);
+        state.counters["key_poll_cpu_%"] = (CpuSeconds(pid) - cpu) / 5.0 * 100.0;
+        Xdotool({"key", "space"});
+        if (xsession::WaitExit(pid, 10s) != 0) state.SkipWithError("linerast did not end with exit code 0");
+        fs::remove(dir.path / "rasterlab-linerast-1.png");
+    }
+}
+BENCHMARK(LinerastWaiting)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// From starting linerast to its window on the screen, as xdotool sees it (each look of
+// xdotool takes a few milliseconds).
+void LinerastStartToVisibleWindow(benchmark::State& state) {
+    ScratchDir dir;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const pid_t pid = xsession::Spawn({Linerast}, {DisplaySetting(), "RASTERLAB_DISPLAY=window"}, dir.path.string());
+        while (VisibleWindow("linerast").empty() && Clock::now() - start < 10s) {}
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        kill(pid, SIGTERM);
+        if (xsession::WaitExit(pid, 10s) != 255) state.SkipWithError("linerast did not end on SIGTERM");
+    }
+}
+BENCHMARK(LinerastStartToVisibleWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// In this process: from asking for the window to its first picture of the text screen
+// presented.
+void WindowToFirstPicture(benchmark::State& state) {
+    pc::Screen screen;
+    const std::string line = "rasterlab";
+    for (size_t i = 0; i < line.size(); ++i) screen.At(int(i), 0).ch = uint8_t(line[i]);
+    for (auto _ : state) {
+        std::string whyNot;
+        std::unique_ptr<pc::Frontend> window = pc::MakeWindow("window-bench", whyNot);
+        if (!window) {
+            state.SkipWithError(whyNot.c_str());
+            break;
+        }
+        window->Frame(screen);
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(WindowToFirstPicture)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The viewer's loop with nothing to draw: change the window, copy it, show the frame.
+void EmptyFrameLoop256(benchmark::State& state) {
+    std::string whyNot;
+    std::unique_ptr<pc::Frontend> window = pc::MakeWindow("window-bench", whyNot);
+    if (!window) {
+        state.SkipWithError(whyNot.c_str());
+        return;
+    }
+    pc::Screen screen;
+    screen.SetMode(pc::Mode::Mcga320x200x256);
+    window->Frame(screen);
+    uint8_t colour = 0;
+    for (auto _ : state) {
+        ++colour;
+        for (int y = 50; y <= 150; ++y)
+            for (int x = 100; x <= 220; ++x) screen.SetPixel(x, y, colour);
+        window->Frame(screen);
+    }
+    SDL_DisplayMode mode{};
+    SDL_GetCurrentDisplayMode(0, &mode);
+    state.counters["display_Hz"] = mode.refresh_rate;
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(EmptyFrameLoop256)->MinTime(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::unique_ptr<xsession::VirtualX> ownX;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        ownX = std::make_unique<xsession::VirtualX>();
+        setenv("DISPLAY", ownX->Display().c_str(), 1);
+        std::cerr << "window_bench: on Xvfb " << ownX->Display() << "\n";
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
