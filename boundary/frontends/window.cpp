@@ -181,6 +181,7 @@ public:
     }
 
     ~Window() override {
+        SDL_FreeSurface(staging_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -392,7 +393,9 @@ private:
     void UpdateRefreshRate() {
         SDL_DisplayMode mode{};
         int rate = UnknownRefreshRate;
-        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            rate = mode.refresh_rate;
         rate = std::min(rate, MostFramesPerSecond);
         period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000 / rate));
     }
@@ -460,33 +463,57 @@ private:
     void Present(const Screen& s) {
         const bool cursor = s.mode == Mode::Text80x25 && CursorShown();
         Image img = Render(s, cursor);
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (surface && surface->format->BytesPerPixel == 4 && img.width > 0 && img.height > 0 &&
-            img.index.size() == size_t(img.width) * size_t(img.height))
-            Paint(img, *surface);
+        const bool painted = Paint(img);
         shown_ = true;
-        windowChanged_ = false;
+        windowChanged_ = !painted;   // what could not be painted now is painted whole next time
         shownChanges_ = s.changes;
         shownMode_ = s.mode;
         shownCursor_ = cursor;
-        shownImage_ = std::move(img);
+        if (painted) shownImage_ = std::move(img);
         lastPresent_ = Clock::now();
     }
 
-    // Scales the picture into the window's memory, nearest-neighbour (each window pixel takes
-    // the picture pixel under its centre), and hands the window system what changed since the
-    // last present: only the rows whose picture rows differ, when nothing else changed.
-    void Paint(const Image& img, SDL_Surface& surface) {
+    // Puts the picture on the window; false when the window has no memory to show it in now.
+    bool Paint(const Image& img) {
+        SDL_Surface* window = SDL_GetWindowSurface(window_);
+        if (!window || img.width <= 0 || img.height <= 0 || img.index.size() != size_t(img.width) * size_t(img.height))
+            return false;
+        // The scaling writes 32-bit pixels; a window of another depth gets them converted.
+        SDL_Surface* target = window;
+        if (window->format->BytesPerPixel != 4) {
+            if (!staging_ || staging_->w != window->w || staging_->h != window->h) {
+                SDL_FreeSurface(staging_);
+                staging_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_XRGB8888);
+                windowChanged_ = true;
+            }
+            if (!staging_) return false;
+            target = staging_;
+        }
+        const bool whole = windowChanged_ || window->w != paintedWidth_ || window->h != paintedHeight_ ||
+                           img.width != shownImage_.width || img.height != shownImage_.height ||
+                           !SamePalette(img.palette, shownImage_.palette);
+        std::optional<SDL_Rect> changed = Scale(img, *target, whole);
+        if (!changed) return false;
+        if (target != window) SDL_BlitSurface(target, &*changed, window, &*changed);
+        if (whole) SDL_UpdateWindowSurface(window_);
+        else if (changed->h > 0) SDL_UpdateWindowSurfaceRects(window_, &*changed, 1);
+        paintedWidth_ = window->w;
+        paintedHeight_ = window->h;
+        return true;
+    }
+
+    static bool SamePalette(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
+    }
+
+    // Scales the picture into a 32-bit surface of the window's size, nearest-neighbour (each
+    // pixel takes the picture pixel under its centre). Unless whole, only the rows whose picture
+    // rows differ from the picture shown last. Returns the area written.
+    std::optional<SDL_Rect> Scale(const Image& img, SDL_Surface& surface, bool whole) const {
         const SDL_Rect to = PictureRect(surface.w, surface.h, img.width);
-        const auto samePalette = [&] {
-            return std::equal(img.palette.begin(), img.palette.end(), shownImage_.palette.begin(),
-                              shownImage_.palette.end(),
-                              [](Rgb8 a, Rgb8 b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
-        };
-        const bool whole = windowChanged_ || surface.w != paintedWidth_ || surface.h != paintedHeight_ ||
-                           img.width != shownImage_.width || img.height != shownImage_.height || !samePalette();
         if (whole) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-        if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
+        if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
 
         uint32_t colour[256] = {};
         for (size_t i = 0; i < img.palette.size() && i < 256; ++i)
@@ -496,7 +523,7 @@ private:
 
         const size_t width = size_t(img.width);
         int first = to.h, last = -1;
-        const uint32_t* previous = nullptr;   // the window row just painted, and its picture row
+        const uint32_t* previous = nullptr;   // the row just written, and its picture row
         int previousFrom = -1;
         for (int y = 0; y < to.h; ++y) {
             const int fromY = (2 * y + 1) * img.height / (2 * to.h);
@@ -518,19 +545,13 @@ private:
             last = y;
         }
         if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-
-        if (whole) {
-            SDL_UpdateWindowSurface(window_);
-        } else if (last >= first) {
-            const SDL_Rect changed{to.x, to.y + first, to.w, last - first + 1};
-            SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
-        }
-        paintedWidth_ = surface.w;
-        paintedHeight_ = surface.h;
+        if (whole) return SDL_Rect{0, 0, surface.w, surface.h};
+        return SDL_Rect{to.x, to.y + first, to.w, std::max(0, last - first + 1)};
     }
 
     std::string name_;
     SDL_Window* window_;
+    SDL_Surface* staging_ = nullptr;   // 32-bit pixels for a window of another depth
 
     std::deque<Pending> pending_;
     std::set<SDL_Scancode> takenByWindow_;

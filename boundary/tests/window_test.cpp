@@ -417,10 +417,12 @@ struct WindowPicture : Window, ::testing::WithParamInterface<Layout> {
 struct WindowPixels {
     SDL_Surface* surface;
     explicit WindowPixels(SDL_Window* w) : surface(SDL_GetWindowSurface(w)) {}
-    bool Usable() const { return surface && surface->format->BytesPerPixel == 4; }
+    bool Usable() const { return surface && (surface->format->BytesPerPixel == 2 || surface->format->BytesPerPixel == 4); }
     uint32_t At(int x, int y) const {
-        return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                  ptrdiff_t(y) * surface->pitch + x * 4);
+        const int bytes = surface->format->BytesPerPixel;
+        const auto* p = static_cast<const uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch + x * bytes;
+        if (bytes == 2) return *reinterpret_cast<const uint16_t*>(p);
+        return *reinterpret_cast<const uint32_t*>(p);
     }
     uint32_t Colour(pc::Rgb8 c) const { return SDL_MapRGB(surface->format, c.r, c.g, c.b); }
 };
@@ -505,6 +507,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{1400, 960, pc::Mode::Mcga320x200x256, {60, 0, 1280, 960}},
                       Layout{1280, 960, pc::Mode::Text80x25, {0, 0, 1280, 960}},
                       Layout{1000, 700, pc::Mode::Text80x25, {180, 110, 640, 480}}));
+
+TEST(WindowOfAnotherDepth, ShowsThePictureInItsOwnPixels) {
+    xsession::VirtualX x("1600x1200x16");
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    std::string whyNot;
+    std::unique_ptr<pc::Frontend> window = pc::MakeWindow(Title, whyNot);
+    ASSERT_TRUE(window) << whyNot;
+    pc::Screen screen;
+    screen.SetMode(pc::Mode::Mcga320x200x256);
+    for (int y = 0; y < 200; ++y)
+        for (int x0 = 0; x0 < 320; ++x0) screen.SetPixel(x0, y, uint8_t(x0 + y));
+    window->Frame(screen);
+    const WindowPixels px(Window::SdlWindow());
+    ASSERT_TRUE(px.Usable());
+    EXPECT_EQ(px.surface->format->BytesPerPixel, 2);
+    EXPECT_EQ(Mismatches(px, {0, 0, 1280, 960}, pc::Render(screen), false), 0);
+    screen.SetPixel(5, 5, 40);
+    window->Frame(screen);
+    EXPECT_EQ(Mismatches(px, {0, 0, 1280, 960}, pc::Render(screen), false), 0);
+}
 
 TEST_F(Window, WhatWasDrawnIsShownBeforeAWaitEnds) {
     window->Frame(screen);
