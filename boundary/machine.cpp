@@ -93,8 +93,9 @@ constexpr const char* SettingsHelp =
     "  RASTERLAB_INPUT=FILE               headless: the input script (default: standard input)\n"
     "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
     "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail\n"
-    "In the window F12 saves a screenshot and Alt+Enter switches to full screen and back. The\n"
-    "script language of headless runs is in the README.\n";
+    "In the window F12 saves a screenshot as rasterlab-NAME-N.png in the current directory and\n"
+    "Alt+Enter switches to full screen and back. The script language of headless runs is in\n"
+    "the README.\n";
 
 int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

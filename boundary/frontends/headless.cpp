@@ -47,11 +47,8 @@ const std::map<std::string, NamedKey>& KeyNames() {
         };
         for (int i = 0; i < 10; ++i)
             n["F" + std::to_string(i + 1)] = {uint8_t(scan::F1 + i), false, (scan::F1 + i) << 8};
-        static const uint8_t letterScans[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                                0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                                0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
         for (int i = 0; i < 26; ++i)
-            n[std::string(1, char('A' + i))] = {letterScans[i], false, (letterScans[i] << 8) | ('a' + i)};
+            n[std::string(1, char('A' + i))] = {scan::Letters[i], false, (scan::Letters[i] << 8) | ('a' + i)};
         return n;
     }();
     return names;

@@ -49,12 +49,7 @@ struct PcKey {
 // The PC keyboard's key in the place of an SDL key. The keypad and the separate cursor block
 // give the same scan codes; the grey ones are extended.
 PcKey PcKeyOf(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
-        static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-        return {letters[sc - SDL_SCANCODE_A]};
-    }
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {scan::Letters[sc - SDL_SCANCODE_A]};
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return {uint8_t(0x02 + (sc - SDL_SCANCODE_1))};
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return {uint8_t(scan::F1 + (sc - SDL_SCANCODE_F1))};
     switch (sc) {
