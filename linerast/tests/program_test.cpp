@@ -109,6 +109,17 @@ TEST_F(Run, NoGraphicsEndsWithExitCode1WritingNothing) {
     EXPECT_FALSE(fs::exists(dir / "result1.txt"));
 }
 
+TEST_F(Run, AWindowThatCannotOpenFailsTheGraphicsStartUpAndSaysWhy) {
+    const std::string cmd = "cd '" + dir.string() + "' && printf '0 0 8 2 5\\n' | env -u DISPLAY -u WAYLAND_DISPLAY "
+                            "-u SDL_VIDEODRIVER RASTERLAB_DISPLAY=window '" RASTERLAB_BINARY_DIR
+                            "/linerast/linerast' >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Slurp(dir / "err.txt").find("linerast: no window: "), std::string::npos);
+    EXPECT_NE(Slurp(dir / "out.txt").find("Ведите цвет отpезка"), std::string::npos);
+}
+
 TEST_F(Run, AnUnwritableTableEndsAfterItsDrawingKeepingTheFilesBefore) {
     fs::create_directory(dir / "result.txt");   // the second table cannot be created
     Linerast("0 0 8 2 5\n");
