@@ -21,6 +21,29 @@
 
 namespace fs = std::filesystem;
 
+namespace rasterlab {
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Runs the built program in folder, headless unless settings say otherwise, with more settings
+// (NAME=VALUE ...) and arguments; its standard output and error go to out.txt and err.txt there.
+// Returns the exit code, -1 when it did not exit.
+inline int RunBuilt(const fs::path& folder, const std::string& program, const std::string& settings = "",
+                    const std::string& arguments = "", const std::string& input = "/dev/null") {
+    const std::string exe = std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
+    const std::string command = "cd '" + folder.string() + "' && env RASTERLAB_DISPLAY=headless " + settings +
+                                " '" + exe + "' " + arguments + " >out.txt 2>err.txt <" + input;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace rasterlab
+
 struct ProgramRun : testing::Test {
     fs::path dir;
     fs::path snaps;
@@ -70,20 +93,11 @@ struct ProgramRun : testing::Test {
     int RunExecutable(const std::string& program, const std::string& script, std::string& out,
                       std::string& err) {
         std::ofstream(dir / "script.txt", std::ios::binary) << script;
-        const std::string exe = std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
-        const std::string command = "cd '" + dir.string() +
-                                    "' && RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=script.txt"
-                                    " RASTERLAB_SNAPSHOTS=snaps '" + exe + "' >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
+        const int code = rasterlab::RunBuilt(dir, program, "RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps");
         out = ReadFile(dir / "out.txt");
         err = ReadFile(dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
 
-    static std::string ReadFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    static std::string ReadFile(const fs::path& path) { return rasterlab::ReadFile(path); }
 };

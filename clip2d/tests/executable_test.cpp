@@ -1,19 +1,16 @@
 // The built executable, as a user or a script starts it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "boundary/png.h"
+#include "testing/program_run.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class Clip2dExecutable : public ::testing::Test {
 protected:
@@ -29,19 +26,10 @@ protected:
     void File(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string Read(const std::string& name) { return rasterlab::ReadFile(dir_ / name); }
     // Runs clip2d headless in the test's directory; stdout and stderr go to out.txt and err.txt.
     int Run(const std::string& settings, const std::string& arguments = "") {
-        const std::string command = "cd '" + dir_.string() + "' && env RASTERLAB_DISPLAY=headless " + settings + " '" +
-                                    RASTERLAB_BINARY_DIR "/clip2d/clip2d' " + arguments +
-                                    " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return rasterlab::RunBuilt(dir_, "clip2d", settings, arguments);
     }
 
     fs::path dir_;

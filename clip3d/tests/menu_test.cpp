@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "boundary/machine.h"
 #include "boundary/screen.h"
 #include "run_helpers.h"
+#include "testing/program_run.h"
 
 namespace clip3d {
 namespace {
@@ -180,30 +179,21 @@ TEST(Clip3dMenu, ATurnBeyond32BitsEndsWithRuntimeError207) {
 
 // The executable itself: settings from the environment, the transcript on standard output.
 TEST(Clip3dExecutable, HelpAndGraphicsOff) {
-    const std::string exe = RASTERLAB_BINARY_DIR "/clip3d/clip3d";
-    const std::string dir = ::testing::TempDir() + "clip3d-exe-" + std::to_string(getpid());
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
-    {
-        std::ofstream(dir + "/script") << "2\n0\n0\n0\n9\n9\n9\n4\nk5\n";
-    }
-    const std::string run = "cd '" + dir + "' && RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=script " +
-                            "RASTERLAB_GRAPHICS=off '" + exe + "' >out 2>err";
-    const int status = std::system(run.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream out(dir + "/out");
-    const std::string transcript((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    const fs::path dir = fs::path(::testing::TempDir()) / ("clip3d-exe-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "script") << "2\n0\n0\n0\n9\n9\n9\n4\nk5\n";
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "clip3d", "RASTERLAB_INPUT=script RASTERLAB_GRAPHICS=off"), 0);
+    const std::string transcript = rasterlab::ReadFile(dir / "out.txt");
     EXPECT_EQ(Count(transcript, "Графический режим невозможен\n"), 1u) << transcript;
     EXPECT_EQ(Count(transcript, "До свидания :)\n"), 1u);
 
-    const int help = std::system(("'" + exe + "' --help >'" + dir + "/help'").c_str());
-    EXPECT_EQ(WEXITSTATUS(help), 0);
-    std::ifstream h(dir + "/help");
-    const std::string text((std::istreambuf_iterator<char>(h)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "clip3d", "", "--help"), 0);
+    const std::string text = rasterlab::ReadFile(dir / "out.txt");
     for (const char* word : {"RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_SNAPSHOTS",
                              "RASTERLAB_GRAPHICS", "Esc"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,14 +2,10 @@
 // it makes now is the one the README shows (gallery/make makes them again).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "boundary/png.h"
-
-namespace fs = std::filesystem;
+#include "testing/program_run.h"
 
 namespace {
 
@@ -23,12 +19,10 @@ TEST_P(Picture, TheScriptStillMakesTheGalleryPicture) {
     fs::remove_all(work);
     fs::create_directories(work);
     if (fs::exists(Gallery / (demo + ".data.txt"))) fs::copy_file(Gallery / (demo + ".data.txt"), work / "data.txt");
-    const std::string cmd = "cd '" + work.string() + "' && RASTERLAB_DISPLAY=headless RASTERLAB_INPUT='" +
-                            (Gallery / "scripts" / (demo + ".txt")).string() + "' RASTERLAB_SNAPSHOTS=snaps '" +
-                            RASTERLAB_BINARY_DIR "/" + demo + "/" + demo + "' >/dev/null 2>stderr.txt";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(rasterlab::RunBuilt(work, demo,
+                                  "RASTERLAB_INPUT='" + (Gallery / "scripts" / (demo + ".txt")).string() +
+                                      "' RASTERLAB_SNAPSHOTS=snaps"),
+              0);
 
     pc::Image made, shown;
     ASSERT_TRUE(pc::ReadPng((work / "snaps/gallery.png").string(), made)) << "no {snap gallery} picture";

@@ -2,25 +2,14 @@
 // and snapshot pixels.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "boundary/png.h"
-
-namespace fs = std::filesystem;
+#include "testing/program_run.h"
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using rasterlab::ReadFile;
 
 struct Run : ::testing::Test {
     fs::path dir;
@@ -35,15 +24,11 @@ struct Run : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void Linerast(const std::string& script, const std::string& env = "") {
+    void Linerast(const std::string& script, const std::string& settings = "") {
         std::ofstream(dir / "script.txt", std::ios::binary) << script;
-        const std::string cmd = "cd '" + dir.string() + "' && " + env +
-                                " RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps '" +
-                                RASTERLAB_BINARY_DIR "/linerast/linerast' >out.txt 2>err.txt";
-        const int status = std::system(cmd.c_str());
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        out = Slurp(dir / "out.txt");
-        err = Slurp(dir / "err.txt");
+        code = rasterlab::RunBuilt(dir, "linerast", settings + " RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps");
+        out = ReadFile(dir / "out.txt");
+        err = ReadFile(dir / "err.txt");
     }
 };
 
@@ -60,17 +45,17 @@ TEST_F(Run, FiveValuesOnOneLineDrawAllThreeAndWriteTheTables) {
     // Code page 866 bytes, spelled out.
     const std::string head = "\xAB\xA8\xAD\xA8\xEF(0,0,8,2)\r\n";   // линия(
     const std::string heading = "\xE8\xA0\xA3    (x,y)         Pixel  \r\n";   // шаг
-    EXPECT_EQ(Slurp(dir / "result1.txt"),
+    EXPECT_EQ(ReadFile(dir / "result1.txt"),
               head + "\x96\xA8\xE4p\xAE\xA2\xAE\xA9 \xA4\xA8\xE4\xE4\xA8p\xA5\xAD\xE6\xA8\xA0\xAB\xEC\xAD\xEB\xA9 "
                      "\xA0\xAD\xA0\xAB\xA8\xA7\xA0\xE2\xAEp:\r\n" +
                   heading +
                   "1  (0.500,0.500)  (1 , 1)\r\n2  (1.500,0.750)  (2 , 1)\r\n3  (2.500,1.000)  (3 , 1)\r\n"
                   "4  (3.500,1.250)  (4 , 1)\r\n5  (4.500,1.500)  (5 , 2)\r\n6  (5.500,1.750)  (6 , 2)\r\n"
                   "7  (6.500,2.000)  (7 , 2)\r\n8  (7.500,2.250)  (8 , 2)\r\n");
-    const std::string stepwise = Slurp(dir / "result.txt");
+    const std::string stepwise = ReadFile(dir / "result.txt");
     EXPECT_EQ(stepwise.substr(0, head.size()), head);
     EXPECT_NE(stepwise.find("\r\n9  (8,2.000)  (8 , 2)\r\n"), std::string::npos);
-    const std::string bresenham = Slurp(dir / "result2.txt");
+    const std::string bresenham = ReadFile(dir / "result2.txt");
     EXPECT_NE(bresenham.find("\x80\xAB\xA3\xAEp\xA8\xE2\xAC \x81p\xAE\xA7\xA5\xAD\xE5\xA5\xA9\xAC\xA0:\r\n"), std::string::npos);
     EXPECT_NE(bresenham.find("\r\n8  (7.000,2.000)  (7 , 2)\r\n"), std::string::npos);
 
@@ -110,14 +95,12 @@ TEST_F(Run, NoGraphicsEndsWithExitCode1WritingNothing) {
 }
 
 TEST_F(Run, AWindowThatCannotOpenFailsTheGraphicsStartUpAndSaysWhy) {
-    const std::string cmd = "cd '" + dir.string() + "' && printf '0 0 8 2 5\\n' | env -u DISPLAY -u WAYLAND_DISPLAY "
-                            "-u SDL_VIDEODRIVER RASTERLAB_DISPLAY=window '" RASTERLAB_BINARY_DIR
-                            "/linerast/linerast' >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(Slurp(dir / "err.txt").find("linerast: no window: "), std::string::npos);
-    EXPECT_NE(Slurp(dir / "out.txt").find("Ведите цвет отpезка"), std::string::npos);
+    std::ofstream(dir / "typed.txt") << "0 0 8 2 5\n";
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "linerast", "RASTERLAB_DISPLAY=window DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=",
+                                  "", "typed.txt"),
+              1);
+    EXPECT_NE(ReadFile(dir / "err.txt").find("linerast: no window: "), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "out.txt").find("Ведите цвет отpезка"), std::string::npos);
 }
 
 TEST_F(Run, AnUnwritableTableEndsAfterItsDrawingKeepingTheFilesBefore) {
@@ -125,7 +108,7 @@ TEST_F(Run, AnUnwritableTableEndsAfterItsDrawingKeepingTheFilesBefore) {
     Linerast("0 0 8 2 5\n");
     EXPECT_EQ(code, 5);
     EXPECT_NE(out.find("Runtime error 5 at"), std::string::npos);
-    EXPECT_NE(Slurp(dir / "result1.txt").find("8  (7.500,2.250)  (8 , 2)\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "result1.txt").find("8  (7.500,2.250)  (8 , 2)\r\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "result2.txt"));
     pc::Image img;
     ASSERT_TRUE(pc::ReadPng((dir / "snaps/end.png").string(), img));
@@ -140,10 +123,10 @@ TEST_F(Run, AScriptThatRunsOutEndsWith124) {
 }
 
 TEST_F(Run, HelpAndArguments) {
-    const std::string exe = RASTERLAB_BINARY_DIR "/linerast/linerast";
-    EXPECT_EQ(WEXITSTATUS(std::system((exe + " --help >/dev/null").c_str())), 0);
-    EXPECT_EQ(WEXITSTATUS(std::system((exe + " extra 2>/dev/null").c_str())), 64);
-    EXPECT_EQ(WEXITSTATUS(std::system(("RASTERLAB_DISPLAY=tv " + exe + " </dev/null 2>/dev/null").c_str())), 64);
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "linerast", "", "--help"), 0);
+    EXPECT_NE(ReadFile(dir / "out.txt").find("RASTERLAB_SNAPSHOTS"), std::string::npos);
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "linerast", "", "extra"), 64);
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "linerast", "RASTERLAB_DISPLAY=tv"), 64);
 }
 
 }  // namespace

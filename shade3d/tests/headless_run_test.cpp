@@ -1,9 +1,7 @@
 // The viewer run from scripts, headless: held keys over frames, snapshots, the executable.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "boundary/png.h"
 #include "boundary/text.h"
 #include "boundary/vga.h"
+#include "testing/program_run.h"
 #include "fake_display.h"
 #include "viewer.h"
 
@@ -32,12 +31,7 @@ struct TempFolder : testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string Read(const std::string& name) const { return rasterlab::ReadFile(dir / name); }
     pc::Image Snapshot(const std::string& name) const {
         pc::Image img;
         EXPECT_TRUE(pc::ReadPng((dir / (name + ".png")).string(), img)) << name;
@@ -193,11 +187,7 @@ TEST_F(ScriptRun, ScriptUsedUpOnTheHelpScreenEndsWithoutHanging) {
 struct Executable : TempFolder {
     int Run(const std::string& settings, const std::string& arguments = "",
             const std::string& input = "/dev/null") {
-        const std::string command = "cd '" + dir.string() + "' && env RASTERLAB_DISPLAY=headless " +
-                                    settings + " '" RASTERLAB_BINARY_DIR "/shade3d/shade3d' " +
-                                    arguments + " >out.txt 2>err.txt <" + input;
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return rasterlab::RunBuilt(dir, "shade3d", settings, arguments, input);
     }
 };
 
