@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/machine.h"
 #include "boundary/text.h"
 

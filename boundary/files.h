@@ -1,5 +1,5 @@
 // Text files of the run time, with its input/output check: every operation does nothing while
-// an error is pending; with checking on (crt.h SetIoChecking) a failure ends the program with the
+// an error is pending; with checking on (console.h SetIoChecking) a failure ends the program with the
 // run-time error report at once.
 #pragma once
 
@@ -17,7 +17,7 @@ constexpr int NotOpenForInput = 104, NotOpenForOutput = 105, InvalidNumber = 106
 constexpr int FloatOverflow = 205, InvalidFloat = 207;
 }  // namespace rte
 
-// A DOS path such as "D:\bp\bin\result1.txt" names a file in the current directory by its
+// A drive-letter path such as "D:\lab\bin\result1.txt" names a file in the current directory by its
 // own name: "result1.txt". Empty when no usable name is left ("", ".", "..", a NUL inside).
 std::string LocalPath(const std::string& dosPath);
 

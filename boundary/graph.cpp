@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "crt.h"
+#include "console.h"
 #include "fonts.h"
 #include "machine.h"
 #include "screen.h"
@@ -37,7 +37,7 @@ bool Up() { return device.active && TheScreen().mode == Mode::Vga640x480x16; }
 // Every drawing operation needs the device up; otherwise the program ends as the device ends it.
 Screen& Canvas() {
     if (!Up()) {
-        WriteLn("BGI Error: Graphics not initialized (use InitGraph)");
+        WriteLn("Graphics error: graphics not initialized (use InitGraph)");
         Halt(1);
     }
     return TheScreen();
@@ -360,7 +360,7 @@ int TextWidth(const std::string& cp866) {
 
 void StartGraphicsOrExit() {
     int16_t driver = VGA, mode = VGAHi;
-    InitGraph(driver, mode, "d:\\BP\\bgi");
+    InitGraph(driver, mode, "d:\\lab\\drivers");
     if (GraphResult() != grOk) Halt(1);
 }
 

@@ -1,4 +1,4 @@
-// The graphics device, with the operations of the BGI Graph unit, in its 640x480 16-colour mode.
+// The graphics device, with the operations of the graphics unit, in its 640x480 16-colour mode.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,7 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 int TextWidth(const std::string& cp866);   // pixels OutText would move the position by
 
 // The graphics start-up shared by linerast, circrast, seedfill, scale2d and rotate2d:
-// InitGraph(9, 2, "d:\BP\bgi"); on failure the program ends at once with exit code 1.
+// InitGraph(9, 2, "d:\lab\drivers"); on failure the program ends at once with exit code 1.
 void StartGraphicsOrExit();
 
 // Whether the device is up (used by the console to echo on the graphics screen).

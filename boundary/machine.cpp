@@ -9,7 +9,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "crt.h"
+#include "console.h"
 #include "fonts.h"
 #include "frontends/headless.h"
 #include "frontends/window.h"
@@ -18,7 +18,7 @@
 
 namespace pc {
 
-void ResetConsole();  // crt.cpp
+void ResetConsole();  // console.cpp
 
 Machine& TheMachine() {
     static Machine machine;

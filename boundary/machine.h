@@ -1,5 +1,5 @@
 // The emulated PC as one object: the screen, the chosen frontend, and how a program ends.
-// Programs never see this; they use graph.h, crt.h and files.h.
+// Programs never see this; they use graph.h, console.h and files.h.
 #pragma once
 
 #include <cstdint>

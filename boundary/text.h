@@ -1,4 +1,4 @@
-// Text as the run time writes and reads it: code page 866, numbers in their Pascal forms.
+// Text as the run time writes and reads it: code page 866, numbers in the run time's own forms.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "circrast/circrast.h"
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/files.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"

@@ -1,5 +1,5 @@
 // circrast: one fixed circle rasterized by Bresenham's method, drawn in yellow, with a step
-// table of every plotted point written to "d:\bp\bin\result4.txt".
+// table of every plotted point written to "d:\lab\bin\result4.txt".
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace circrast {
 inline constexpr Point Centre{240, 240};
 inline constexpr int16_t Radius = 8;
 inline constexpr uint16_t Colour = 14;   // yellow
-inline constexpr const char* TablePath = "d:\\bp\\bin\\result4.txt";
+inline constexpr const char* TablePath = "d:\\lab\\bin\\result4.txt";
 
 // The whole method with its table; the table is closed after the Enter key.
 void TraceCircle();

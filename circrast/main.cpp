@@ -12,7 +12,7 @@ constexpr const char* kHelpUtf8 =
     "\n"
     "Keys: Enter closes the step table; then any key ends the program.\n"
     "Files: writes the step table result4.txt in the current directory (the program's\n"
-    "  d:\\bp\\bin\\result4.txt): a title, a heading and one row per plotted point\n"
+    "  d:\\lab\\bin\\result4.txt): a title, a heading and one row per plotted point\n"
     "  (step, x, y), 50 lines ended by CR LF, code page 866. It is complete once Enter is pressed.\n"
     "  When it cannot be made the program ends with the run-time error report.\n"
     "\n"

@@ -1,6 +1,6 @@
 #include "clip2d/program.h"
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"
 #include "clip2d/reader.h"
@@ -89,7 +89,7 @@ void PrintSegmentTable(const SegmentTable& segments) {
 
 void Program() {
     int16_t driver = pc::Detect, mode = pc::VGAHi;
-    pc::InitGraph(driver, mode, "f:\\bp71\\Bgi");   // GraphResult is not consulted
+    pc::InitGraph(driver, mode, "f:\\lab\\drivers");   // GraphResult is not consulted
     const Window window = AskWindow();
 
     pc::ClearDevice();

@@ -1,6 +1,6 @@
 #include "clip3d/menu.h"
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/text.h"
 #include "clip3d/display.h"
 

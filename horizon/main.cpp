@@ -13,7 +13,7 @@ const char* const kHelpUtf8 =
     "A cursor or function key counts as two presses (it also skips the next surface).\n"
     "\n"
     "Files: none. Takes no arguments. Exit code 0; 1 when the graphics start-up fails\n"
-    "(the message Graph Error! Can not find \"EGAVGA.BIN\" on the console).\n"
+    "(the message Graph Error! Can not find \"VGA.DRV\" on the console).\n"
     "\n"
     "Headless example: printf '{snap s1}x{snap s2}x{snap s3}x{snap s4}x{snap s5}x{snap s6}x{snap s7}x' |\n"
     "  RASTERLAB_DISPLAY=headless RASTERLAB_SNAPSHOTS=out horizon\n";

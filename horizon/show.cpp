@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/graph.h"
 #include "boundary/machine.h"
 #include "boundary/text.h"
@@ -24,7 +24,7 @@ void StartGraphics() {
     int16_t driver = pc::VGA, mode = pc::VGAHi;
     pc::InitGraph(driver, mode, "");   // the driver file is looked for in the current directory
     if (pc::GraphResult() != pc::grOk) {
-        pc::WriteLn(pc::CP("Graph Error! Can not find \"EGAVGA.BIN\""));
+        pc::WriteLn(pc::CP("Graph Error! Can not find \"VGA.DRV\""));
         pc::Halt(1);
     }
     pc::SetPalette(1, 8);   // colour value 8 of the 64: dark blue

@@ -9,9 +9,9 @@
 
 namespace linerast {
 
-const char* const DdaTable = "D:\\bp\\bin\\result1.txt";
-const char* const StepwiseTable = "D:\\bp\\bin\\result.txt";
-const char* const BresenhamTable = "D:\\bp\\bin\\result2.txt";
+const char* const DdaTable = "D:\\lab\\bin\\result1.txt";
+const char* const StepwiseTable = "D:\\lab\\bin\\result.txt";
+const char* const BresenhamTable = "D:\\lab\\bin\\result2.txt";
 
 namespace {
 

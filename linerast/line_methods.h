@@ -36,8 +36,8 @@ std::string StepTableRow(int n, const Step& step, XPiece x);
 void WriteStepTable(const std::string& dosPath, const std::string& title, Segment s,
                     const std::vector<Step>& steps, XPiece x);
 
-extern const char* const DdaTable;        // "D:\bp\bin\result1.txt"
-extern const char* const StepwiseTable;   // "D:\bp\bin\result.txt"
-extern const char* const BresenhamTable;  // "D:\bp\bin\result2.txt"
+extern const char* const DdaTable;        // "D:\lab\bin\result1.txt"
+extern const char* const StepwiseTable;   // "D:\lab\bin\result.txt"
+extern const char* const BresenhamTable;  // "D:\lab\bin\result2.txt"
 
 }  // namespace linerast

@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"
 #include "line_methods.h"

@@ -1,6 +1,6 @@
 #include "rotate2d/rotate2d.h"
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"
 

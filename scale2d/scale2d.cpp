@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"
 

@@ -1,6 +1,6 @@
 #include "seedfill/seedfill.h"
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/graph.h"
 
 namespace seedfill {

@@ -1,6 +1,6 @@
 #include "viewer.h"
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/keyboard.h"
 #include "boundary/text.h"
 #include "boundary/vga.h"

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
 #include "boundary/keyboard.h"
 #include "boundary/machine.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
 #include "boundary/machine.h"
 #include "boundary/text.h"
@@ -66,7 +66,7 @@ protected:
 TEST_F(Files, WritesCodePageBytesWithCrLfAndReadsThemBack) {
     {
         pc::TextFile f;
-        f.Assign("D:\\bp\\bin\\result1.txt");
+        f.Assign("D:\\lab\\bin\\result1.txt");
         f.Rewrite();
         f.WriteLn(pc::CP("линия(") + "0,0,8,2)");
         f.Write(int64_t{7});
@@ -118,7 +118,7 @@ TEST_F(Files, RewriteTruncatesAndTheDestructorKeepsWhatWasWritten) {
     Make("result.txt", "old contents that are longer\r\n");
     {
         pc::TextFile f;
-        f.Assign("D:\\bp\\bin\\result.txt");
+        f.Assign("D:\\lab\\bin\\result.txt");
         f.Rewrite();
         f.Write("new");
     }   // not closed: going out of scope closes it
@@ -128,21 +128,21 @@ TEST_F(Files, RewriteTruncatesAndTheDestructorKeepsWhatWasWritten) {
 
 TEST_F(Files, LocalPathTakesTheFilesOwnName) {
     struct Case {
-        std::string dos, local;
+        std::string fixed, local;
     };
     const Case cases[] = {
-        {"D:\\bp\\bin\\result1.txt", "result1.txt"},
-        {"d:\\bp\\bin\\result4.txt", "result4.txt"},
+        {"D:\\lab\\bin\\result1.txt", "result1.txt"},
+        {"d:\\lab\\bin\\result4.txt", "result4.txt"},
         {"data.txt", "data.txt"},
         {"d:result.txt", "result.txt"},
         {"../up/x.txt", "x.txt"},
-        {"D:\\bp\\", ""},
+        {"D:\\lab\\", ""},
         {"", ""},
         {".", ""},
         {"D:\\..", ""},
         {std::string("a\0b", 3), ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(pc::LocalPath(c.dos), c.local) << c.dos;
+    for (const Case& c : cases) EXPECT_EQ(pc::LocalPath(c.fixed), c.local) << c.fixed;
 }
 
 TEST_F(Files, OpenFailuresAndMisuseGiveTheirNumbers) {
@@ -153,8 +153,8 @@ TEST_F(Files, OpenFailuresAndMisuseGiveTheirNumbers) {
         int result;
     };
     const Case cases[] = {
-        {"reset of a missing file", [] { pc::TextFile f; f.Assign("D:\\bp\\bin\\absent.txt"); f.Reset(); }, 2},
-        {"a name with no file part", [] { pc::TextFile f; f.Assign("D:\\bp\\"); f.Rewrite(); }, 3},
+        {"reset of a missing file", [] { pc::TextFile f; f.Assign("D:\\lab\\bin\\absent.txt"); f.Reset(); }, 2},
+        {"a name with no file part", [] { pc::TextFile f; f.Assign("D:\\lab\\"); f.Rewrite(); }, 3},
         {"reset of a directory", [] { pc::TextFile f; f.Assign("result2.txt"); f.Reset(); }, 5},
         {"rewrite of a directory", [] { pc::TextFile f; f.Assign("result2.txt"); f.Rewrite(); }, 5},
         {"unassigned", [] { pc::TextFile f; f.Reset(); }, 102},
@@ -201,7 +201,7 @@ TEST_F(Files, APendingResultStopsEveryOperationUntilTaken) {
 TEST_F(Files, AFullDiskIsAWriteError) {
     ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
     pc::TextFile f;
-    f.Assign("D:\\bp\\bin\\full.txt");
+    f.Assign("D:\\lab\\bin\\full.txt");
     f.Rewrite();
     EXPECT_EQ(pc::IOResult(), 0);
     f.Write("a line that cannot land");

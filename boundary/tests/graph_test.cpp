@@ -404,7 +404,7 @@ TEST_F(Graph, CloseGraphGoesBackToTheTextScreen) {
 
 void DrawWithoutGraphics() {
     int16_t driver = pc::VGA, mode = pc::VGAHi;
-    pc::InitGraph(driver, mode, "f:\\bp71\\Bgi");
+    pc::InitGraph(driver, mode, "f:\\lab\\drivers");
     pc::ClearDevice();
     pc::Line(0, 0, 10, 10);
 }
@@ -422,8 +422,8 @@ TEST(GraphFailure, NoGraphicsMakesTheStartFailAndDrawingEndTheProgram) {
         EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Text80x25);
 
         EXPECT_EQ(pc::RunBody(&DrawWithoutGraphics), 1);
-        EXPECT_EQ(transcript, "BGI Error: Graphics not initialized (use InitGraph)\n");
-        EXPECT_EQ(pc::TextLines(pc::TheScreen())[0], "BGI Error: Graphics not initialized (use InitGraph)");
+        EXPECT_EQ(transcript, "Graphics error: graphics not initialized (use InitGraph)\n");
+        EXPECT_EQ(pc::TextLines(pc::TheScreen())[0], "Graphics error: graphics not initialized (use InitGraph)");
 
         transcript.clear();
         EXPECT_EQ(pc::RunBody(&pc::StartGraphicsOrExit), 1);

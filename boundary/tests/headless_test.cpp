@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
 #include "boundary/keyboard.h"
 #include "boundary/machine.h"

@@ -118,7 +118,7 @@ TEST(FormatReal, LargestDoubleInFull) {
     EXPECT_EQ(text.substr(text.size() - 10), "4124858368");
 }
 
-TEST(ParseInt32, PascalWholeNumbers) {
+TEST(ParseInt32, RunTimeWholeNumbers) {
     struct Case {
         const char* text;
         std::optional<int32_t> value;
@@ -160,7 +160,7 @@ TEST(ParseInt32, PascalWholeNumbers) {
     for (const Case& c : cases) EXPECT_EQ(pc::ParseInt32(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(ParseReal, PascalReals) {
+TEST(ParseReal, RunTimeReals) {
     struct Case {
         const char* text;
         std::optional<double> value;

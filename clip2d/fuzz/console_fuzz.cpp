@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
 #include "boundary/graph.h"
 #include "boundary/machine.h"

@@ -69,7 +69,7 @@ TEST_F(Clip2dExecutable, GraphicsOffEndsAtTheFirstDrawing) {
     File("data.txt", "");
     File("keys.txt", "0 0 200 300\n   ");
     EXPECT_EQ(Run("RASTERLAB_GRAPHICS=off RASTERLAB_INPUT=keys.txt"), 1);
-    EXPECT_NE((Read("out.txt") + Read("err.txt")).find("BGI Error: Graphics not initialized (use InitGraph)"),
+    EXPECT_NE((Read("out.txt") + Read("err.txt")).find("Graphics error: graphics not initialized (use InitGraph)"),
               std::string::npos);
 }
 

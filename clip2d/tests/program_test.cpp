@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary/crt.h"
+#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
 #include "boundary/graph.h"
 #include "boundary/machine.h"
@@ -278,7 +278,7 @@ TEST_F(Clip2dProgramTest, GraphicsThatDoNotStartEndAtTheFirstDrawing) {
     Data(WorkedData);
     EXPECT_EQ(Run("0 0 200 300\n   ", false), 1);
     const std::string said = transcript_.str() + notices_.str();
-    EXPECT_NE(said.find("BGI Error: Graphics not initialized (use InitGraph)"), std::string::npos) << said;
+    EXPECT_NE(said.find("Graphics error: graphics not initialized (use InitGraph)"), std::string::npos) << said;
     EXPECT_EQ(said.find("0 0 200 300"), std::string::npos);   // it ended before the dialog read
 }
 

@@ -165,7 +165,7 @@ TEST(HorizonShowTest, WithoutGraphicsTheMessageAndExitCode1) {
     TempDir dir;
     const ShowRun run = RunShow("xxxxxxx", dir.path().string(), false);
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.transcript, "Graph Error! Can not find \"EGAVGA.BIN\"\n");
+    EXPECT_EQ(run.transcript, "Graph Error! Can not find \"VGA.DRV\"\n");
     // Nothing was drawn: the text screen shows the message.
     pc::Image end;
     ASSERT_TRUE(pc::ReadPng((dir.path() / "end.png").string(), end));
@@ -194,7 +194,7 @@ TEST(HorizonProgramTest, TheExecutableWithGraphicsOff) {
     TempDir dir;
     const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_GRAPHICS=off RASTERLAB_INPUT=/dev/null");
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "Graph Error! Can not find \"EGAVGA.BIN\"\n");
+    EXPECT_EQ(run.out, "Graph Error! Can not find \"VGA.DRV\"\n");
 }
 
 TEST(HorizonProgramTest, TheExecutableRunsTheShowFromAScript) {

@@ -1,4 +1,4 @@
-#include "crt.h"
+#include "console.h"
 
 #include <string>
 

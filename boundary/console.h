@@ -1,4 +1,4 @@
-// The text console, keyboard and timing, with the operations of the Crt unit and of the run
+// The text console, keyboard and timing, with the operations of the console unit and of the run
 // time's console input and output. Text is code page 866 bytes.
 #pragma once
 
@@ -22,7 +22,7 @@ void WriteLn(const std::string& cp866);
 // Reading from the console under the input/output check: with checking on a failure ends the
 // program with the run-time error report; with it off the error waits for IOResult, and until it
 // is taken every console input operation does nothing.
-void SetIoChecking(bool on);         // {$I+} / {$I-}; on at start
+void SetIoChecking(bool on);         // the run time's input/output check; on at start
 uint16_t IOResult();                 // takes and clears the pending result (files too)
 
 bool ReadInt32(int32_t& value);      // Read of a whole number; false when it failed (checking off)
