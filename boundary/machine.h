@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend.h"
+#include "help.h"
 #include "screen.h"
 
 namespace pc {
@@ -49,10 +50,6 @@ void StartMachine(std::unique_ptr<Frontend> frontend);
 
 // Runs one program as its executable does: answers --help, refuses other arguments, picks the
 // frontend from the settings, runs body and returns the exit code.
-struct ProgramInfo {
-    const char* name;   // "linerast"
-    const char* help;   // UTF-8 text for --help: what it shows, its keys, its files
-};
 int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)());
 
 // Runs body on the current machine, catching its end; returns the exit code and tells the

@@ -1,0 +1,12 @@
+// A request from outside to end the run (SIGINT, SIGTERM, SIGHUP): the frontends look at it
+// where they look at the keyboard and end the program as closing the window does.
+#pragma once
+
+namespace pc {
+
+// Catches the three signals; from then on they only raise the request.
+void WatchStopSignals();
+// Whether a stop signal has come, and which (0 when none).
+int StopSignal();
+
+}  // namespace pc
