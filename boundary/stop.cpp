@@ -1,6 +1,7 @@
 #include "stop.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace pc {
 namespace {
