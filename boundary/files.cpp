@@ -1,6 +1,8 @@
 #include "boundary/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -82,7 +84,7 @@ void TextFile::Assign(const std::string& dosPath) {
 void TextFile::Reset() {
     if (Ready()) {
         if (!assigned_) Fail(rte::NotAssigned);
-        else Open("rb");
+        else Open(false);
     }
     CheckIo();
 }
@@ -90,7 +92,7 @@ void TextFile::Reset() {
 void TextFile::Rewrite() {
     if (Ready()) {
         if (!assigned_) Fail(rte::NotAssigned);
-        else Open("wb");
+        else Open(true);
     }
     CheckIo();
 }
@@ -153,7 +155,7 @@ void TextFile::Write(double value, int width, int decimals) {
 void TextFile::WriteLn() {
     if (Ready() && Usable(true)) {
         Put("\r\n");
-        if (Ready() && std::fflush(file_) != 0) Fail(rte::DiskWrite);
+        if (Ready() && std::fflush(file_) != 0) WriteFailed();
     }
     CheckIo();
 }
@@ -174,8 +176,13 @@ bool TextFile::Usable(bool forWriting) {
 
 void TextFile::Fail(int number) { SetIoError(number); }
 
+void TextFile::WriteFailed() {
+    writeFailed_ = true;
+    Fail(rte::DiskWrite);
+}
+
 void TextFile::Put(const std::string& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(rte::DiskWrite);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) WriteFailed();
 }
 
 int TextFile::Peek() {
@@ -189,37 +196,102 @@ int TextFile::Peek() {
 }
 
 // Reopening closes what is open first, keeping what was written.
-void TextFile::Open(const char* mode) {
+void TextFile::Open(bool forWriting) {
     if (!CloseKeepingData()) {
         Fail(rte::DiskWrite);
         return;
     }
-    const std::string path = LocalPath(path_);
-    if (path.empty()) {
+    const std::string name = LocalPath(path_);
+    if (name.empty()) {
         Fail(rte::PathNotFound);
         return;
     }
-    writing_ = mode[0] == 'w';
-    std::FILE* file = std::fopen(path.c_str(), mode);
-    if (file == nullptr) {
-        Fail(OpenFailure(errno, writing_));
+    writing_ = forWriting;
+    if (forWriting) OpenForWriting(name);
+    else OpenForReading(name);
+}
+
+// Only a plain file is read: the open never waits for a pipe's writer, and a device is refused
+// as a folder is.
+void TextFile::OpenForReading(const std::string& name) {
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(OpenFailure(errno, false));
         return;
     }
     struct stat info {};
-    if (!writing_ && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
         Fail(rte::AccessDenied);
         return;
     }
-    file_ = file;
+    Attach(fd, "rb");
 }
 
-// False when what was written could not all reach the file.
+// A new or plain file is written beside its name and takes the name at Close. Anything else
+// under the name (a link, a device, a folder) is opened in place.
+void TextFile::OpenForWriting(const std::string& name) {
+    struct stat old {};
+    const bool exists = lstat(name.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) Fail(OpenFailure(errno, true));
+        else Attach(fd, "wb");
+        return;
+    }
+    if (exists && faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
+        Fail(OpenFailure(errno, true));   // a file that may not be written is not replaced either
+        return;
+    }
+    const int fd = CreateTemporary(name);
+    if (fd < 0) {
+        Fail(OpenFailure(errno, true));
+        return;
+    }
+    if (exists) fchmod(fd, old.st_mode & 07777);   // a rewritten file keeps its permissions
+    name_ = name;
+    Attach(fd, "wb");
+}
+
+// A name of this run's own in the same folder, so the rename stays on one file system; created
+// as any new file is, with the permissions the umask leaves of 0666.
+int TextFile::CreateTemporary(const std::string& name) {
+    static unsigned made = 0;
+    const std::string prefix = name + "." + std::to_string(getpid()) + "-";
+    for (;;) {
+        temporary_ = prefix + std::to_string(++made) + ".tmp";
+        const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) {   // a name left by an earlier run of this number is passed over
+            temporary_.clear();
+            return fd;
+        }
+    }
+}
+
+void TextFile::Attach(int fd, const char* mode) {
+    file_ = fdopen(fd, mode);
+    if (file_ != nullptr) return;
+    Fail(OpenFailure(errno, writing_));
+    close(fd);
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+// False when what was written could not all reach the file under its name; a file written beside
+// its name is then dropped, and the name keeps what it held.
 bool TextFile::CloseKeepingData() {
     if (file_ == nullptr) return true;
-    const bool closed = std::fclose(file_) == 0;   // flushes what is buffered
+    const bool flushed = std::fclose(file_) == 0;   // flushes what is buffered
     file_ = nullptr;
-    return closed || !writing_;
+    const bool whole = flushed && !writeFailed_;
+    writeFailed_ = false;
+    if (!writing_) return true;
+    if (temporary_.empty()) return whole;
+    const bool named = whole && std::rename(temporary_.c_str(), name_.c_str()) == 0;
+    if (!named) unlink(temporary_.c_str());
+    temporary_.clear();
+    return named;
 }
 
 }  // namespace pc

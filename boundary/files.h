@@ -1,6 +1,7 @@
 // Text files of the run time, with its input/output check: every operation does nothing while
 // an error is pending; with checking on (console.h SetIoChecking) a failure ends the program with the
-// run-time error report at once.
+// run-time error report at once. A file written anew takes its name only when it is closed, whole:
+// another run writing the same name at the same time never mixes into it.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
 
     void Assign(const std::string& dosPath);
     void Reset();                     // open for reading
-    void Rewrite();                   // create or truncate, open for writing
+    void Rewrite();                   // open for writing a new file that replaces the old at Close
     void Close();
     bool Eof();                       // at the end or at a Ctrl-Z
     void ReadLn(std::string& line);   // up to 255 characters; CR, CR LF or LF end it; the rest dropped
@@ -43,9 +44,14 @@ public:
 private:
     bool Ready() const;               // no error pending
     bool Usable(bool forWriting);     // assigned, open, and open the right way; else a failure
-    void Open(const char* mode);
+    void Open(bool forWriting);
+    void OpenForReading(const std::string& name);
+    void OpenForWriting(const std::string& name);
+    int CreateTemporary(const std::string& name);
+    void Attach(int fd, const char* mode);
     bool CloseKeepingData();
     void Fail(int number);
+    void WriteFailed();
     void Put(const std::string& bytes);
     int Peek();
 
@@ -53,6 +59,9 @@ private:
     bool assigned_ = false;
     std::FILE* file_ = nullptr;
     bool writing_ = false;
+    std::string name_;                // the file's own name in the current directory
+    std::string temporary_;           // where it is written until Close; empty when written in place
+    bool writeFailed_ = false;        // then Close drops it rather than give it its name
 };
 
 // Raises the run-time error report when a result is pending and checking is on.

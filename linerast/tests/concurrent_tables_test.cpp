@@ -1,0 +1,82 @@
+// Two linerast runs in one folder at the same time: each step table left there is, byte for
+// byte, the whole table of one of the two runs, and no temporary file is left beside them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <future>
+#include <set>
+#include <string>
+
+#include "testing/program_run.h"
+
+namespace {
+
+using rasterlab::ReadFile;
+
+const std::array<std::string, 3> TableNames = {"result1.txt", "result.txt", "result2.txt"};
+using Tables = std::array<std::string, 3>;
+
+// Two segments long enough that their tables take hundreds of lines each.
+const char* const ScriptA = "-300 -200 300 200 5\nx";
+const char* const ScriptB = "-250 220 250 -220 14\nx";
+
+struct ConcurrentTables : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("linerast-concurrent-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        for (const char* folder : {"a", "b", "both"}) fs::create_directories(dir / folder);
+        for (const char* folder : {"a", "both"}) std::ofstream(dir / folder / "a.txt") << ScriptA;
+        for (const char* folder : {"b", "both"}) std::ofstream(dir / folder / "b.txt") << ScriptB;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static int Linerast(const fs::path& folder, const char* script) {
+        return rasterlab::RunBuilt(folder, "linerast", std::string("RASTERLAB_INPUT=") + script);
+    }
+    static Tables TablesIn(const fs::path& folder) {
+        Tables tables;
+        for (size_t i = 0; i < TableNames.size(); ++i) tables[i] = ReadFile(folder / TableNames[i]);
+        return tables;
+    }
+    static std::set<std::string> Entries(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(ConcurrentTables, EveryTableIsWhollyOneRunsAndNoTemporaryFileStays) {
+    ASSERT_EQ(Linerast(dir / "a", "a.txt"), 0);
+    ASSERT_EQ(Linerast(dir / "b", "b.txt"), 0);
+    const Tables a = TablesIn(dir / "a");
+    const Tables b = TablesIn(dir / "b");
+    for (size_t i = 0; i < TableNames.size(); ++i) {
+        ASSERT_GT(a[i].size(), 10000u) << TableNames[i];
+        ASSERT_NE(a[i], b[i]) << TableNames[i];
+    }
+
+    const fs::path both = dir / "both";
+    const std::set<std::string> expected = {"a.txt", "b.txt", "out.txt", "err.txt",
+                                            "result1.txt", "result.txt", "result2.txt"};
+    int mixed = 0;
+    for (int round = 1; round <= 50; ++round) {
+        std::future<int> first = std::async(std::launch::async, [&] { return Linerast(both, "a.txt"); });
+        const int second = Linerast(both, "b.txt");
+        ASSERT_EQ(first.get(), 0) << "round " << round;
+        ASSERT_EQ(second, 0) << "round " << round;
+        const Tables now = TablesIn(both);
+        for (size_t i = 0; i < TableNames.size(); ++i) {
+            const bool whole = now[i] == a[i] || now[i] == b[i];
+            mixed += !whole;
+            EXPECT_TRUE(whole) << TableNames[i] << " of round " << round << " is neither run's table ("
+                               << now[i].size() << " bytes)";
+        }
+        ASSERT_EQ(Entries(both), expected) << "round " << round;
+    }
+    EXPECT_EQ(mixed, 0) << "of " << 50 * TableNames.size() << " tables";
+}
+
+}  // namespace
