@@ -1,0 +1,11 @@
+// A build without the window: the runner is told why there is none and goes headless.
+#include "window.h"
+
+namespace pc {
+
+std::unique_ptr<Frontend> MakeWindow(const std::string&, std::string& whyNot) {
+    whyNot = "this build has no window (configured with RASTERLAB_WINDOW=OFF)";
+    return nullptr;
+}
+
+}  // namespace pc
