@@ -3,24 +3,31 @@
 
 namespace {
 
-constexpr const char* kHelpUtf8 =
-    "circrast: Bresenham's circle, step by step.\n"
+constexpr const char* HelpUtf8 =
+    "circrast: Bresenham's circle, step by step, with its step table.\n"
     "\n"
     "Rasterizes the circle of radius 8 about (240, 240) on the 640x480 graphics screen with\n"
     "Bresenham's incremental method: one quadrant from the top point to the side point with\n"
     "integer decisions only, every point mirrored into the four quadrants and drawn in yellow.\n"
     "\n"
-    "Keys: Enter closes the step table; then any key ends the program.\n"
-    "Files: writes the step table result4.txt in the current directory (the program's\n"
-    "  d:\\lab\\bin\\result4.txt): a title, a heading and one row per plotted point\n"
-    "  (step, x, y), 50 lines ended by CR LF, code page 866. It is complete once Enter is pressed.\n"
-    "  When it cannot be made the program ends with the run-time error report.\n"
+    "Keys:\n"
+    "  Enter closes the step table; then any key ends the program.\n"
     "\n"
-    "Exit codes: 0 done, 1 graphics start-up failed, a run-time error number when the table\n"
-    "cannot be written, 124 headless script used up.\n";
+    "Files:\n"
+    "  result4.txt  the step table, written in the current directory (d:\\lab\\bin\\result4.txt):\n"
+    "               a title, a heading and one row per plotted point (step, x, y), 50 lines,\n"
+    "               code page 866, CR LF; complete once Enter is pressed. When it cannot be\n"
+    "               made, the program ends before anything is drawn.\n";
+
+constexpr pc::ExitReason Exits[] = {
+    {1, "the graphics start-up failed: nothing is drawn or written"},
+    {3, "path not found: the step table cannot be made (the current directory is gone)"},
+    {5, "access denied: the step table cannot be made (no permission, or a directory of its name)"},
+    {101, "disk write error: the step table does not fit on the disk"},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return pc::RunProgram({"circrast", kHelpUtf8}, argc, argv, &circrast::Program);
+    return pc::RunProgram({"circrast", HelpUtf8, Exits, true}, argc, argv, &circrast::Program);
 }

@@ -3,8 +3,8 @@
 
 namespace {
 
-constexpr const char* kHelpUtf8 =
-    "seedfill: the line-by-line seed fill.\n"
+constexpr const char* HelpUtf8 =
+    "seedfill: the line-by-line seed fill of a drawn outline.\n"
     "\n"
     "Draws a fixed outline in white on the 640x480 graphics screen: a frame, an arch with a\n"
     "notch in its bottom, and a circle inside the arch. Then fills the arch around the circle in\n"
@@ -12,13 +12,18 @@ constexpr const char* kHelpUtf8 =
     "further runs are found on the rows above and below by reading the screen back. The inside\n"
     "of the circle and the frame outside the arch stay black.\n"
     "\n"
-    "Keys: Enter ends the program (the graphics screen stays up until then).\n"
-    "Files: none.\n"
+    "Keys:\n"
+    "  Enter ends the program (the graphics screen stays up until then).\n"
     "\n"
-    "Exit codes: 0 done, 1 graphics start-up failed, 124 headless script used up.\n";
+    "Files:\n"
+    "  none.\n";
+
+constexpr pc::ExitReason Exits[] = {
+    {1, "the graphics start-up failed: nothing is drawn"},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return pc::RunProgram({"seedfill", kHelpUtf8}, argc, argv, &seedfill::Program);
+    return pc::RunProgram({"seedfill", HelpUtf8, Exits, true}, argc, argv, &seedfill::Program);
 }
