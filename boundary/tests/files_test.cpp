@@ -1,14 +1,21 @@
 // Text files of the run time: bytes on the disk, line reading, and the input/output result.
 #include "boundary/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +23,7 @@
 #include "boundary/frontends/headless.h"
 #include "boundary/machine.h"
 #include "boundary/text.h"
+#include "testing/file_size_limit.h"
 
 namespace {
 
@@ -44,6 +52,16 @@ protected:
     }
     static void Make(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::set<std::string> Entries() {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename());
+        return names;
+    }
+    static mode_t Permissions(const std::string& name) {
+        struct stat info {};
+        EXPECT_EQ(stat(name.c_str(), &info), 0) << name;
+        return info.st_mode & 07777;
     }
     static std::vector<std::string> ReadAll(const std::string& name) {
         pc::TextFile f;
@@ -234,6 +252,140 @@ TEST_F(Files, AFullDiskIsAWriteErrorAtCloseToo) {
     EXPECT_EQ(pc::IOResult(), pc::rte::DiskWrite);
 }
 
+TEST_F(Files, ATableTakesItsNameOnlyWhenClosed) {
+    Make("result.txt", "old table\r\n");
+    pc::TextFile f;
+    f.Assign("D:\\lab\\bin\\result.txt");
+    f.Rewrite();
+    f.WriteLn("new line");
+    EXPECT_EQ(Contents("result.txt"), "old table\r\n") << "the old table stays whole until the new one is";
+    f.Close();
+    EXPECT_EQ(Contents("result.txt"), "new line\r\n");
+    EXPECT_EQ(Entries(), std::set<std::string>{"result.txt"});
+    EXPECT_EQ(pc::IOResult(), 0);
+}
+
+TEST_F(Files, TwoWritersOfOneNameLeaveTheWholeTableClosedLast) {
+    pc::TextFile a, b;
+    a.Assign("result.txt");
+    b.Assign("result.txt");
+    a.Rewrite();
+    b.Rewrite();
+    a.WriteLn("a1");
+    b.WriteLn("b1");
+    a.WriteLn("a2");
+    a.Close();
+    EXPECT_EQ(Contents("result.txt"), "a1\r\na2\r\n");
+    b.WriteLn("b2");
+    b.Close();
+    EXPECT_EQ(Contents("result.txt"), "b1\r\nb2\r\n");
+    EXPECT_EQ(Entries(), std::set<std::string>{"result.txt"});
+    EXPECT_EQ(pc::IOResult(), 0);
+}
+
+void WriteTable(const char* name) {
+    pc::TextFile f;
+    f.Assign(name);
+    f.Rewrite();
+    f.WriteLn("row");
+    f.Close();
+}
+
+TEST_F(Files, ANewTableHasThePermissionsOfAPlainNewFileAndAnOldOneKeepsItsOwn) {
+    const mode_t previous = umask(0);
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{002}}) {
+        umask(mask);
+        WriteTable("new.txt");
+        EXPECT_EQ(Permissions("new.txt"), 0666 & ~mask) << "umask " << std::oct << mask;
+        ASSERT_EQ(unlink("new.txt"), 0);
+    }
+    umask(022);
+    Make("old.txt", "old");
+    ASSERT_EQ(chmod("old.txt", 0640), 0);
+    WriteTable("old.txt");
+    EXPECT_EQ(Permissions("old.txt"), 0640u);
+    umask(previous);
+    EXPECT_EQ(pc::IOResult(), 0);
+}
+
+TEST_F(Files, ATableThatMayNotBeWrittenIsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+    Make("result.txt", "kept");
+    ASSERT_EQ(chmod("result.txt", 0444), 0);
+    WriteTable("result.txt");
+    EXPECT_EQ(pc::IOResult(), pc::rte::AccessDenied);
+    EXPECT_EQ(Contents("result.txt"), "kept");
+    EXPECT_EQ(Entries(), std::set<std::string>{"result.txt"});
+}
+
+TEST_F(Files, ALinkIsWrittenThroughAndStaysALink) {
+    Make("real.txt", "old");
+    ASSERT_EQ(symlink("real.txt", "result.txt"), 0);
+    WriteTable("result.txt");
+    EXPECT_EQ(pc::IOResult(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink("result.txt"));
+    EXPECT_EQ(Contents("real.txt"), "row\r\n");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"real.txt", "result.txt"}));
+}
+
+TEST_F(Files, ARemovedCurrentFolderIsAMissingPath) {
+    ASSERT_EQ(mkdir("gone", 0755), 0);
+    ASSERT_EQ(chdir("gone"), 0);
+    ASSERT_EQ(rmdir("../gone"), 0);
+    WriteTable("D:\\lab\\bin\\result.txt");
+    EXPECT_EQ(pc::IOResult(), pc::rte::PathNotFound);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    EXPECT_TRUE(Entries().empty());
+}
+
+// Writes rows until the disk is full; with checking on, the first failure ends the program.
+void WriteRowsUntilFull(pc::TextFile& f) {
+    f.Assign("result.txt");
+    f.Rewrite();
+    for (int row = 0; row < 100 && !pc::IoErrorPending(); ++row) f.WriteLn("a row of the step table");
+}
+
+TEST_F(Files, ATableWhoseWritingFailsLeavesNoPartOfItBehind) {
+    const rasterlab::FileSizeLimit disk(200);
+    {
+        pc::TextFile f;
+        WriteRowsUntilFull(f);
+        EXPECT_EQ(pc::IOResult(), pc::rte::DiskWrite);
+        f.Close();
+        EXPECT_EQ(pc::IOResult(), pc::rte::DiskWrite) << "what could not be written is not given the name";
+    }
+    EXPECT_TRUE(Entries().empty());
+
+    Make("result.txt", "the old table\r\n");
+    {
+        pc::TextFile f;
+        WriteRowsUntilFull(f);
+        EXPECT_EQ(pc::IOResult(), pc::rte::DiskWrite);
+    }   // the destructor drops it too
+    EXPECT_EQ(Contents("result.txt"), "the old table\r\n");
+    EXPECT_EQ(Entries(), std::set<std::string>{"result.txt"});
+}
+
+TEST_F(Files, ADataFileThatIsNoPlainFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);   // nobody writes it
+    ASSERT_EQ(symlink("/dev/zero", "zero.txt"), 0);
+    ASSERT_EQ(symlink("/dev/null", "null.txt"), 0);
+    ASSERT_EQ(mkdir("folder.txt", 0755), 0);
+    for (const char* name : {"pipe.txt", "zero.txt", "null.txt", "folder.txt"}) {
+        std::future<int> opened = std::async(std::launch::async, [name] {
+            pc::TextFile f;
+            f.Assign(name);
+            f.Reset();
+            return int(pc::IOResult());
+        });
+        if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            ADD_FAILURE() << name << ": the open waits for a writer";
+            close(open("pipe.txt", O_WRONLY | O_NONBLOCK));   // lets it go, so the test ends
+        }
+        EXPECT_EQ(opened.get(), pc::rte::AccessDenied) << name;
+    }
+}
+
 // With checking on, a failure ends the program with the run-time error report.
 int RunChecked(void (*body)(), std::string& transcript) {
     std::ostringstream out, notices;
@@ -280,6 +432,17 @@ TEST_F(Files, WithCheckingOnAFailureEndsTheProgram) {
                   f.Close();
               }, transcript), 0);
     EXPECT_EQ(Contents("result.txt"), "ok\r\n");
+}
+
+TEST_F(Files, ATableLeftOpenByAFailedWriteIsDroppedWhenTheProgramEnds) {
+    const rasterlab::FileSizeLimit disk(200);
+    std::string transcript;
+    EXPECT_EQ(RunChecked([] {
+                  pc::TextFile f;
+                  WriteRowsUntilFull(f);
+              }, transcript), pc::rte::DiskWrite);
+    EXPECT_NE(transcript.find("Runtime error 101"), std::string::npos) << transcript;
+    EXPECT_TRUE(Entries().empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Two linerast runs in one folder at the same time: each step table left there is, byte for
-// byte, the whole table of one of the two runs, and no temporary file is left beside them.
+// linerast's step tables as the built program leaves them: whole tables of one run, even with two
+// runs at once in the same folder or a disk that fills up, and never a temporary file beside them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "testing/file_size_limit.h"
 #include "testing/program_run.h"
 
 namespace {
@@ -21,14 +22,14 @@ using Tables = std::array<std::string, 3>;
 const char* const ScriptA = "-300 -200 300 200 5\nx";
 const char* const ScriptB = "-250 220 250 -220 14\nx";
 
-struct ConcurrentTables : ::testing::Test {
+struct TableFiles : ::testing::Test {
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("linerast-concurrent-" + std::to_string(getpid()));
+        dir = fs::temp_directory_path() / ("linerast-tables-" + std::to_string(getpid()));
         fs::remove_all(dir);
-        for (const char* folder : {"a", "b", "both"}) fs::create_directories(dir / folder);
-        for (const char* folder : {"a", "both"}) std::ofstream(dir / folder / "a.txt") << ScriptA;
+        for (const char* folder : {"a", "b", "both", "full"}) fs::create_directories(dir / folder);
+        for (const char* folder : {"a", "both", "full"}) std::ofstream(dir / folder / "a.txt") << ScriptA;
         for (const char* folder : {"b", "both"}) std::ofstream(dir / folder / "b.txt") << ScriptB;
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -48,7 +49,7 @@ struct ConcurrentTables : ::testing::Test {
     }
 };
 
-TEST_F(ConcurrentTables, EveryTableIsWhollyOneRunsAndNoTemporaryFileStays) {
+TEST_F(TableFiles, TwoRunsAtOnceLeaveEveryTableWhollyOneRuns) {
     ASSERT_EQ(Linerast(dir / "a", "a.txt"), 0);
     ASSERT_EQ(Linerast(dir / "b", "b.txt"), 0);
     const Tables a = TablesIn(dir / "a");
@@ -77,6 +78,23 @@ TEST_F(ConcurrentTables, EveryTableIsWhollyOneRunsAndNoTemporaryFileStays) {
         ASSERT_EQ(Entries(both), expected) << "round " << round;
     }
     EXPECT_EQ(mixed, 0) << "of " << 50 * TableNames.size() << " tables";
+}
+
+TEST_F(TableFiles, ATableWhoseWritingFailsLeavesNoPartOfItBehind) {
+    const fs::path full = dir / "full";
+    std::ofstream(full / "short.txt") << "0 0 8 2 5\nx";
+    ASSERT_EQ(Linerast(full, "short.txt"), 0);
+    const Tables before = TablesIn(full);
+    int code = -1;
+    {
+        const rasterlab::FileSizeLimit disk(4096);   // the first long table does not fit
+        code = Linerast(full, "a.txt");
+    }
+    EXPECT_EQ(code, 101);
+    EXPECT_NE(ReadFile(full / "out.txt").find("Runtime error 101 at"), std::string::npos);
+    EXPECT_EQ(TablesIn(full), before) << "the tables of the earlier run stay whole";
+    EXPECT_EQ(Entries(full), (std::set<std::string>{"a.txt", "short.txt", "out.txt", "err.txt",
+                                                    "result1.txt", "result.txt", "result2.txt"}));
 }
 
 }  // namespace
