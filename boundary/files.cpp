@@ -254,7 +254,8 @@ void TextFile::OpenForWriting(const std::string& name) {
 }
 
 // A name of this run's own in the same folder, so the rename stays on one file system; created
-// as any new file is, with the permissions the umask leaves of 0666.
+// as any new file is, with the permissions the umask leaves of 0666. A name that an earlier run
+// with the same process number left behind is passed over.
 int TextFile::CreateTemporary(const std::string& name) {
     static unsigned made = 0;
     const std::string prefix = name + "." + std::to_string(getpid()) + "-";
@@ -262,7 +263,7 @@ int TextFile::CreateTemporary(const std::string& name) {
         temporary_ = prefix + std::to_string(++made) + ".tmp";
         const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
-        if (errno != EEXIST) {   // a name left by an earlier run of this number is passed over
+        if (errno != EEXIST) {
             temporary_.clear();
             return fd;
         }

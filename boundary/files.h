@@ -27,10 +27,10 @@ public:
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();                      // closes what is open, keeping written data
+    ~TextFile();                      // closes what is open, keeping written data unless a write failed
 
     void Assign(const std::string& dosPath);
-    void Reset();                     // open for reading
+    void Reset();                     // open a plain file for reading; anything else is refused
     void Rewrite();                   // open for writing a new file that replaces the old at Close
     void Close();
     bool Eof();                       // at the end or at a Ctrl-Z
