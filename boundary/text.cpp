@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <vector>
+#include <limits>
 
 namespace pc {
 
@@ -91,97 +91,6 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& i) {
     return c;
 }
 
-// Unsigned big integer, 32-bit limbs, least significant first: enough to write the exact
-// binary value of a double in decimal.
-class BigUint {
-public:
-    explicit BigUint(uint64_t v) {
-        while (v != 0) {
-            limbs_.push_back(static_cast<uint32_t>(v));
-            v >>= 32;
-        }
-    }
-
-    void MultiplyBy(uint32_t factor) {
-        uint64_t carry = 0;
-        for (uint32_t& limb : limbs_) {
-            const uint64_t product = uint64_t{limb} * factor + carry;
-            limb = static_cast<uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0) limbs_.push_back(static_cast<uint32_t>(carry));
-    }
-
-    void ShiftLeft(unsigned bits) {
-        limbs_.insert(limbs_.begin(), bits / 32, 0u);
-        ShiftWithinLimbs(bits % 32, true);
-    }
-
-    void ShiftRight(unsigned bits) {
-        const size_t drop = std::min<size_t>(bits / 32, limbs_.size());
-        limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(drop));
-        ShiftWithinLimbs(bits % 32, false);
-    }
-
-    bool Bit(unsigned index) const {
-        const size_t limb = index / 32;
-        return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1u) != 0;
-    }
-
-    void Increment() {
-        for (uint32_t& limb : limbs_) {
-            if (++limb != 0) return;
-        }
-        limbs_.push_back(1);
-    }
-
-    std::string Decimal() const {
-        if (limbs_.empty()) return "0";
-        std::vector<uint32_t> rest = limbs_;
-        std::string digits;
-        while (!rest.empty()) {
-            // Divide by 10^9 and take the remainder as nine digits.
-            uint64_t remainder = 0;
-            for (size_t k = rest.size(); k-- > 0;) {
-                const uint64_t part = (remainder << 32) | rest[k];
-                rest[k] = static_cast<uint32_t>(part / 1000000000u);
-                remainder = part % 1000000000u;
-            }
-            while (!rest.empty() && rest.back() == 0) rest.pop_back();
-            for (int k = 0; k < 9; ++k) {
-                digits += static_cast<char>('0' + remainder % 10);
-                remainder /= 10;
-            }
-        }
-        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-        std::reverse(digits.begin(), digits.end());
-        return digits;
-    }
-
-private:
-    void ShiftWithinLimbs(unsigned bits, bool left) {
-        if (bits != 0) {
-            if (left) {
-                uint32_t carry = 0;
-                for (uint32_t& limb : limbs_) {
-                    const uint32_t next = limb >> (32 - bits);
-                    limb = (limb << bits) | carry;
-                    carry = next;
-                }
-                if (carry != 0) limbs_.push_back(carry);
-            } else {
-                for (size_t k = 0; k < limbs_.size(); ++k) {
-                    const uint32_t high = k + 1 < limbs_.size() ? limbs_[k + 1] << (32 - bits) : 0;
-                    limbs_[k] = (limbs_[k] >> bits) | high;
-                }
-            }
-        }
-        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
-    }
-
-    std::vector<uint32_t> limbs_;
-};
-
 std::string RightAligned(std::string text, int width) {
     if (width > 0 && text.size() < static_cast<size_t>(width)) {
         text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
@@ -189,25 +98,38 @@ std::string RightAligned(std::string text, int width) {
     return text;
 }
 
-// The digits of round(|v| * 10^decimals), halves away from zero, worked on the exact binary
-// value: |v| = mantissa * 2^exponent.
-std::string ScaledDigits(double magnitude, int decimals) {
-    int exponent;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
-    BigUint scaled(mantissa);
-    for (int k = 0; k < decimals; ++k) scaled.MultiplyBy(10);
-    if (exponent >= 0) {
-        scaled.ShiftLeft(static_cast<unsigned>(exponent));
-    } else {
-        const auto dropped = static_cast<unsigned>(-exponent);
-        // The first bit shifted out is the half: set means at least half, so round up.
-        const bool roundUp = scaled.Bit(dropped - 1);
-        scaled.ShiftRight(dropped);
-        if (roundUp) scaled.Increment();
+// Adds one to the last digit of a fixed form, carrying over the point and into a new leading
+// digit.
+void AddOneToLastDigit(std::string& fixed) {
+    for (size_t k = fixed.size(); k-- > 0;) {
+        if (fixed[k] == '.') continue;
+        if (fixed[k] != '9') {
+            ++fixed[k];
+            return;
+        }
+        fixed[k] = '0';
     }
-    return scaled.Decimal();
+    fixed.insert(0, 1, '1');
+}
+
+// |v| in fixed notation with decimals digits, halves of the last digit away from zero. The
+// standard fixed form is exact once it has as many fraction digits as the double has fraction
+// bits; the digit after the last one kept then decides alone.
+std::string RoundedFixed(double magnitude, int decimals) {
+    int exponent;
+    std::frexp(magnitude, &exponent);
+    const int fractionBits = std::max(0, std::numeric_limits<double>::digits - exponent);
+    const int precision = std::max(decimals + 1, fractionBits);
+    constexpr int kIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
+    std::string fixed(static_cast<size_t>(kIntegerDigits + 1 + precision), '\0');
+    const auto result = std::to_chars(fixed.data(), fixed.data() + fixed.size(), magnitude,
+                                      std::chars_format::fixed, precision);
+    fixed.resize(static_cast<size_t>(result.ptr - fixed.data()));
+    const size_t point = fixed.find('.');
+    const bool up = fixed[point + 1 + static_cast<size_t>(decimals)] >= '5';
+    fixed.resize(decimals > 0 ? point + 1 + static_cast<size_t>(decimals) : point);
+    if (up) AddOneToLastDigit(fixed);
+    return fixed;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -258,17 +180,11 @@ std::string FormatInt(int64_t value, int width) {
 std::string FormatReal(double value, int width, int decimals) {
     if (std::isnan(value)) return RightAligned("NaN", width);
     if (std::isinf(value)) return RightAligned(value < 0 ? "-Inf" : "Inf", width);
-    decimals = std::max(decimals, 0);
-    std::string digits = value == 0 ? "0" : ScaledDigits(std::fabs(value), decimals);
-    // At least one digit before the point.
-    if (digits.size() < static_cast<size_t>(decimals) + 1) {
-        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    }
-    if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
+    std::string fixed = RoundedFixed(std::fabs(value), std::max(decimals, 0));
     // The sign follows the value, not the digits shown: -0.0001 is "-0.000". A negative zero
     // is no negative value.
-    if (value < 0) digits.insert(0, 1, '-');
-    return RightAligned(std::move(digits), width);
+    if (value < 0) fixed.insert(0, 1, '-');
+    return RightAligned(std::move(fixed), width);
 }
 
 std::optional<int32_t> ParseInt32(std::string_view text) {
