@@ -84,6 +84,10 @@ TEST(FormatReal, FixedNotationOnTheExactBinaryValue) {
         {0.125, 0, 2, "0.13"},
         {2.5, 0, 0, "3"},
         {-2.5, 0, 0, "-3"},
+        {0.125, 0, 2, "0.13"},        // a tie goes up even from an even digit
+        {-0.375, 0, 2, "-0.38"},
+        {0.12499999999999999, 0, 2, "0.12"},   // the double just below the tie: no rounding twice
+        {9.5, 0, 0, "10"},            // the carry makes a new leading digit
         {2.675, 0, 2, "2.67"},        // held slightly below the half
         {1.005, 0, 2, "1.00"},
         {0.015, 0, 2, "0.01"},
@@ -116,6 +120,19 @@ TEST(FormatReal, LargestDoubleInFull) {
     EXPECT_EQ(text.size(), 309u);
     EXPECT_EQ(text.substr(0, 20), "17976931348623157081");
     EXPECT_EQ(text.substr(text.size() - 10), "4124858368");
+}
+
+TEST(FormatReal, SmallestDoubleInFull) {
+    // 2^-1074 has 1074 decimals, the last a 5: one decimal fewer rounds it up.
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const std::string text = pc::FormatReal(smallest, 0, 1074);
+    EXPECT_EQ(text.size(), 1076u);
+    EXPECT_EQ(text.substr(0, 2 + 323), "0." + std::string(323, '0'));
+    EXPECT_EQ(text.substr(2 + 323, 20), "49406564584124654417");
+    EXPECT_EQ(text.substr(text.size() - 10), "3447265625");
+    const std::string rounded = pc::FormatReal(-smallest, 0, 1073);
+    EXPECT_EQ(rounded.size(), 1076u);
+    EXPECT_EQ(rounded.substr(rounded.size() - 10), "3344726563");
 }
 
 TEST(ParseInt32, RunTimeWholeNumbers) {
