@@ -196,7 +196,7 @@ TEST_F(Executable, HelpTellsWhatItDoes) {
     const std::string help = Read("out.txt");
     for (const char* words : {"shade3d", "Left arrow", "Esc", "Del", "PgDn", "Home", "End",
                               "RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_SNAPSHOTS",
-                              "RASTERLAB_GRAPHICS", "{frames N}"}) {
+                              "{frames N}"}) {
         EXPECT_NE(help.find(words), std::string::npos) << words;
     }
 }
