@@ -1,13 +1,11 @@
 #include "fonts.h"
 
-#include <zlib.h>
-
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "font_file.h"
 #include "text.h"
 
 namespace pc {
@@ -39,20 +37,6 @@ struct Psf {
     std::vector<uint8_t> glyphs;            // glyph count * bytesPerGlyph
     std::map<char32_t, size_t> glyphOf;     // Unicode code point -> glyph number
 };
-
-std::optional<std::vector<uint8_t>> ReadGzip(const std::string& path) {
-    gzFile f = gzopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<uint8_t> data;
-    uint8_t chunk[16384];
-    int n;
-    constexpr size_t kLimit = 8u << 20;   // console fonts are a few kilobytes
-    while ((n = gzread(f, chunk, sizeof chunk)) > 0 && data.size() < kLimit) data.insert(data.end(), chunk, chunk + n);
-    const bool failed = n < 0 || data.size() >= kLimit;
-    gzclose(f);
-    if (failed) return std::nullopt;
-    return data;
-}
 
 uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
     return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
@@ -152,7 +136,7 @@ char32_t LookAlike(char32_t c) {
 template <size_t Rows>
 std::unique_ptr<std::array<std::array<uint8_t, Rows>, 256>> LoadBitmapFont(const char* file) {
     const std::string path = std::string(kConsoleFonts) + file;
-    const std::optional<std::vector<uint8_t>> data = ReadGzip(path);
+    const std::optional<std::vector<uint8_t>> data = ReadFontFile(path);
     if (!data) Missing(path, "console-setup-linux", "missing or unreadable");
     Psf psf;
     if (!ParsePsf(*data, psf)) Missing(path, "console-setup-linux", "not a PSF font with a Unicode table");
@@ -180,13 +164,9 @@ constexpr int kCapitalTop = -12;
 constexpr int kBaseline = 9;
 
 std::vector<StrokeGlyph> ParseJhf(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) Missing(path, "hershey-fonts-data", "missing or unreadable");
-    std::string text;
-    char chunk[8192];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() < (4u << 20)) text.append(chunk, n);
-    std::fclose(f);
+    const std::optional<std::vector<uint8_t>> data = ReadFontFile(path);
+    if (!data) Missing(path, "hershey-fonts-data", "missing or unreadable");
+    const std::string text(data->begin(), data->end());
 
     std::vector<StrokeGlyph> glyphs;
     size_t i = 0;

@@ -1,0 +1,113 @@
+#include "web_keys.h"
+
+#include <array>
+#include <cstdint>
+
+#include "../text.h"
+
+namespace pc {
+namespace {
+
+struct PcKey {
+    uint8_t scan = 0;        // 0: the PC keyboard has no such key
+    bool extended = false;   // a grey key, sent after E0h
+};
+
+struct Place {
+    std::string_view code;
+    PcKey key;
+};
+
+// The keys other than letters, digits and F1-F10. The keypad and the separate cursor block
+// give the same scan codes; the grey ones are extended.
+constexpr std::array<Place, 57> Places{{
+    {"Enter", {scan::Enter}}, {"Escape", {scan::Esc}}, {"Backspace", {scan::Backspace}},
+    {"Tab", {scan::Tab}}, {"Space", {scan::Space}}, {"Minus", {0x0C}}, {"Equal", {0x0D}},
+    {"BracketLeft", {0x1A}}, {"BracketRight", {0x1B}}, {"Backslash", {0x2B}}, {"IntlBackslash", {0x56}},
+    {"Semicolon", {0x27}}, {"Quote", {0x28}}, {"Backquote", {0x29}}, {"Comma", {0x33}},
+    {"Period", {0x34}}, {"Slash", {0x35}}, {"CapsLock", {0x3A}}, {"F11", {scan::F11}}, {"F12", {scan::F12}},
+    {"PrintScreen", {0x37, true}}, {"ScrollLock", {0x46}}, {"NumLock", {0x45}},
+    {"ControlLeft", {0x1D}}, {"ControlRight", {0x1D, true}}, {"ShiftLeft", {0x2A}}, {"ShiftRight", {0x36}},
+    {"AltLeft", {0x38}}, {"AltRight", {0x38, true}}, {"MetaLeft", {0x5B, true}}, {"MetaRight", {0x5C, true}},
+    {"ContextMenu", {0x5D, true}},
+    {"Insert", {scan::Ins, true}}, {"Delete", {scan::Del, true}}, {"Home", {scan::Home, true}},
+    {"End", {scan::End, true}}, {"PageUp", {scan::PgUp, true}}, {"PageDown", {scan::PgDn, true}},
+    {"ArrowUp", {scan::Up, true}}, {"ArrowDown", {scan::Down, true}}, {"ArrowLeft", {scan::Left, true}},
+    {"ArrowRight", {scan::Right, true}},
+    {"Numpad7", {scan::Home}}, {"Numpad8", {scan::Up}}, {"Numpad9", {scan::PgUp}}, {"Numpad4", {scan::Left}},
+    {"Numpad5", {0x4C}}, {"Numpad6", {scan::Right}}, {"Numpad1", {scan::End}}, {"Numpad2", {scan::Down}},
+    {"Numpad3", {scan::PgDn}}, {"Numpad0", {scan::Ins}}, {"NumpadDecimal", {scan::Del}},
+    {"NumpadSubtract", {0x4A}}, {"NumpadAdd", {0x4E}}, {"NumpadMultiply", {0x37}},
+    {"NumpadDivide", {0x35, true}},
+}};
+
+PcKey PcKeyOf(std::string_view code) {
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
+        return {scan::Letters[code[3] - 'A']};
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
+        return {uint8_t(code[5] == '0' ? 0x0B : 0x02 + (code[5] - '1'))};
+    if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
+        const int n = code.size() == 2 ? code[1] - '0' : (code[1] - '0') * 10 + (code[2] - '0');
+        if (n >= 1 && n <= 10) return {uint8_t(scan::F1 + n - 1)};
+    }
+    if (code == "NumpadEnter") return {scan::Enter, true};
+    for (const Place& p : Places)
+        if (p.code == code) return p.key;
+    return {};
+}
+
+// The code page 866 character that key types: one Unicode character (a name such as
+// "Enter" types none, nor does one the code page lacks).
+std::optional<uint8_t> CharacterOf(std::string_view key) {
+    const auto lead = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (key.empty() || length == 0 || key.size() != length) return std::nullopt;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(key[k]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = c << 6 | (next & 0x3F);
+    }
+    if (c < 0x20 || c == 0x7F) return std::nullopt;
+    return Cp866Of(c);
+}
+
+// The keystroke of a key that types no character: the control keys, Ctrl with a letter, and the
+// keys with two-part codes (character 0, then the scan code). -1 when the key gives none.
+int32_t KeystrokeOfKey(PcKey k, const BrowserKey& b) {
+    switch (k.scan) {
+        case scan::Enter: return (scan::Enter << 8) | 0x0D;
+        case scan::Esc: return (scan::Esc << 8) | 0x1B;
+        case scan::Backspace: return (scan::Backspace << 8) | 0x08;
+        case scan::Tab: return b.shift ? scan::Tab << 8 : (scan::Tab << 8) | 0x09;
+        case scan::F11: return 0x85 << 8;
+        case scan::F12: return 0x86 << 8;
+        case 0x4C: return -1;   // keypad 5 without Num Lock
+        default: break;
+    }
+    if (k.scan >= scan::F1 && k.scan <= scan::F10) return k.scan << 8;
+    // The cursor and editing keys, grey or on the keypad without Num Lock.
+    if (k.scan >= scan::Home && k.scan <= scan::Del && k.scan != 0x4A && k.scan != 0x4E) return k.scan << 8;
+    if (b.ctrl && b.code.size() == 4 && b.code.starts_with("Key")) return (k.scan << 8) | (1 + (b.code[3] - 'A'));
+    return -1;
+}
+
+}  // namespace
+
+std::optional<KeyEvent> PressOf(const BrowserKey& b) {
+    const PcKey k = PcKeyOf(b.code);
+    // Ctrl or Alt alone change what a key means; both together are AltGr, which types.
+    const bool typing = !b.meta && b.ctrl == b.alt;
+    const std::optional<uint8_t> c = typing ? CharacterOf(b.key) : std::nullopt;
+    const int32_t keystroke = c ? (k.scan << 8) | *c : KeystrokeOfKey(k, b);
+    if (k.scan == 0 && keystroke < 0) return std::nullopt;
+    return KeyEvent{true, k.scan, k.extended, keystroke};
+}
+
+std::optional<KeyEvent> ReleaseOf(std::string_view code) {
+    const PcKey k = PcKeyOf(code);
+    if (k.scan == 0) return std::nullopt;
+    return KeyEvent{false, k.scan, k.extended, -1};
+}
+
+}  // namespace pc
