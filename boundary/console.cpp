@@ -152,6 +152,9 @@ bool Failed(int number) {
     return false;
 }
 
+// A key is there for ReadKey without waiting: the second part of a two-part key, or a keystroke.
+bool KeyThere() { return C().pendingScan >= 0 || KeystrokeWaiting(); }
+
 }  // namespace
 
 void ResetConsole() {
@@ -228,6 +231,8 @@ bool ReadLnReal(double& value) {
 
 uint8_t ReadKey() {
     Console& c = C();
+    // Every read is a look, also one that finds its key already there.
+    if (KeyThere()) LookAtKeyboard(Look::Peek);
     if (c.pendingScan >= 0) {
         const uint8_t scan = uint8_t(c.pendingScan);
         c.pendingScan = -1;
@@ -241,7 +246,7 @@ uint8_t ReadKey() {
 }
 
 bool KeyPressed() {
-    if (C().pendingScan >= 0 || KeystrokeWaiting()) {
+    if (KeyThere()) {
         LookAtKeyboard(Look::Peek);
         return true;
     }

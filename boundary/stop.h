@@ -2,11 +2,15 @@
 // where they look at the keyboard and end the program as closing the window does.
 #pragma once
 
+#include <string>
+
 namespace pc {
 
 // Catches the three signals; from then on they only raise the request.
 void WatchStopSignals();
 // Whether a stop signal has come, and which (0 when none).
 int StopSignal();
+// The line that says so: "stopped by SIGTERM (exit code 255)".
+std::string StopNotice();
 
 }  // namespace pc

@@ -30,16 +30,30 @@ inline std::string ReadFile(const fs::path& path) {
     return all.str();
 }
 
-// Runs the built program in folder, headless unless settings say otherwise, with more settings
-// (NAME=VALUE ...) and arguments; its standard output and error go to out.txt and err.txt there.
-// Returns the exit code, -1 when it did not exit.
+// The shell command that runs the built program in folder, headless unless settings say
+// otherwise, with more settings (NAME=VALUE ...) and arguments, standard input from input; its
+// standard output and error go to out.txt and err.txt there.
+inline std::string BuiltCommand(const fs::path& folder, const std::string& program, const std::string& settings,
+                                const std::string& arguments, const std::string& input) {
+    const std::string exe = std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
+    return "cd '" + folder.string() + "' && env RASTERLAB_DISPLAY=headless " + settings + " '" + exe + "' " +
+           arguments + " >out.txt 2>err.txt <" + input;
+}
+
+// The exit code of a finished shell command, -1 when it did not exit.
+inline int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// Runs the built program as BuiltCommand says. Returns the exit code, -1 when it did not exit.
 inline int RunBuilt(const fs::path& folder, const std::string& program, const std::string& settings = "",
                     const std::string& arguments = "", const std::string& input = "/dev/null") {
-    const std::string exe = std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
-    const std::string command = "cd '" + folder.string() + "' && env RASTERLAB_DISPLAY=headless " + settings +
-                                " '" + exe + "' " + arguments + " >out.txt 2>err.txt <" + input;
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ExitCodeOf(std::system(BuiltCommand(folder, program, settings, arguments, input).c_str()));
+}
+
+// RunBuilt with the run's address space limited to megabytes.
+inline int RunBuiltWithin(size_t megabytes, const fs::path& folder, const std::string& program,
+                          const std::string& settings) {
+    const std::string limit = "ulimit -v " + std::to_string(megabytes * 1024) + " && ";
+    return ExitCodeOf(std::system((limit + BuiltCommand(folder, program, settings, "", "/dev/null")).c_str()));
 }
 
 }  // namespace rasterlab

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <vector>
+#include <string_view>
 
 #include "../machine.h"
 #include "../png.h"
+#include "../stop.h"
 #include "../text.h"
+#include "../utf8.h"
 
 namespace pc {
 namespace {
@@ -18,6 +23,8 @@ namespace {
 constexpr uint64_t FrameMicros = 14286;
 // A poll that waits on frames the program never shows gives up after this much program time.
 constexpr uint64_t FramelessPatienceMicros = 10'000'000;
+// The most program time a script's waits and frames may ask for: a day.
+constexpr uint64_t MostProgramTimeMicros = 24ull * 3600 * 1'000'000;
 
 struct Item {
     enum Kind { Key, Wait, Frames, Snap } kind = Key;
@@ -70,43 +77,50 @@ uint8_t ScanOfCharacter(uint8_t c) {
     return 0;
 }
 
-class Script {
+// The script's items, read from its text one character or token at a time: a run holds the
+// text and hardly more.
+class ScriptReader {
 public:
-    explicit Script(const std::string& text) : text_(text) {}
+    explicit ScriptReader(std::string_view text) : text_(text) {}
 
-    std::vector<Item> Parse() {
-        while (at_ < text_.size()) {
-            const char c = text_[at_];
-            if (c == '{') {
-                if (at_ + 1 < text_.size() && text_[at_ + 1] == '{') {
-                    Type('{');
-                    at_ += 2;
-                } else {
-                    Token();
-                }
-            } else if (c == '\n') {
-                Type(13);
-                ++at_;
-            } else if (c == '\r') {
-                Type(13);
-                at_ += (at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ? 2 : 1;
-            } else {
-                Character();
-            }
-        }
-        return std::move(items_);
+    // The next item, not taken; nullptr once the script is used up.
+    const Item* Peek() {
+        if (ahead_.empty()) ReadNext();
+        return ahead_.empty() ? nullptr : &ahead_.front();
     }
+    void Pop() { ahead_.pop_front(); }
 
-private:
     [[noreturn]] void Fail(const std::string& why) const {
         const size_t line = 1 + size_t(std::count(text_.begin(), text_.begin() + long(at_), '\n'));
         throw ScriptError{"line " + std::to_string(line) + ": " + why};
     }
 
+private:
+    void ReadNext() {
+        if (at_ >= text_.size()) return;
+        const char c = text_[at_];
+        if (c == '{') {
+            if (at_ + 1 < text_.size() && text_[at_ + 1] == '{') {
+                Type('{');
+                at_ += 2;
+            } else {
+                Token();
+            }
+        } else if (c == '\n') {
+            Type(13);
+            ++at_;
+        } else if (c == '\r') {
+            Type(13);
+            at_ += (at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ? 2 : 1;
+        } else {
+            Character();
+        }
+    }
+
     void Press(const NamedKey& k, bool down) {
         Item item;
         item.key = KeyEvent{down, k.scan, k.extended, down ? k.keystroke : -1};
-        items_.push_back(item);
+        ahead_.push_back(item);
     }
 
     // A typed character is one event: its keystroke, with its key's scan code in the high
@@ -114,90 +128,129 @@ private:
     void Type(uint8_t cp866) {
         Item item;
         item.key = KeyEvent{true, 0, false, (ScanOfCharacter(cp866) << 8) | cp866};
-        items_.push_back(item);
+        ahead_.push_back(item);
     }
 
     void Character() {
-        // One UTF-8 sequence.
-        size_t length = 1;
-        const unsigned char lead = static_cast<unsigned char>(text_[at_]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
-        const std::string utf8 = text_.substr(at_, length);
-        const std::string cp = ToCp866(utf8);
-        if (cp.size() != 1 || (cp[0] == '?' && utf8 != "?")) Fail("a character outside code page 866: " + utf8);
-        Type(uint8_t(cp[0]));
-        at_ += length;
+        size_t next = at_;
+        const std::optional<char32_t> c = NextCodePoint(text_, next);
+        if (!c) Fail("a byte that is not UTF-8: " + Printable(text_.substr(at_, 1)));
+        const std::optional<uint8_t> cp866 = Cp866Of(*c);
+        if (!cp866) Fail("a character outside code page 866: " + Printable(text_.substr(at_, next - at_)));
+        Type(*cp866);
+        at_ = next;
     }
 
-    static uint64_t Number(const std::string& word, const std::string& what, const Script& s) {
-        if (word.empty() || word.size() > 9 || !std::all_of(word.begin(), word.end(), ::isdigit))
-            s.Fail("{" + what + "} needs a whole number, not '" + word + "'");
-        return std::stoull(word);
+    uint64_t Number(const std::string& word, const std::string& arg) const {
+        if (arg.size() > 9 || !std::all_of(arg.begin(), arg.end(), ::isdigit))
+            Fail("{" + word + "} needs a whole number, not '" + Printable(arg) + "'");
+        return std::stoull(arg);
+    }
+
+    void Control(Item::Kind kind, uint64_t amount, const std::string& name = "") {
+        Item item;
+        item.kind = kind;
+        item.amount = amount;
+        item.name = name;
+        ahead_.push_back(item);
+    }
+
+    // A snapshot name stays a plain file name inside the snapshot folder.
+    void Snap(const std::string& name) {
+        const bool plain = name.size() <= 64 && name[0] != '.' && std::all_of(name.begin(), name.end(), [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+                           });
+        if (!plain) Fail("{snap NAME} needs a plain name (letters, digits, _ - .), not '" + Printable(name) + "'");
+        Control(Item::Snap, 0, name);
+    }
+
+    void Key(const std::string& body, const std::string& name, std::optional<bool> down) {
+        const auto k = KeyNames().find(name);
+        if (k == KeyNames().end()) Fail("unknown key {" + Printable(body) + "}");
+        if (down) {
+            Press(k->second, *down);
+        } else {
+            Press(k->second, true);
+            Press(k->second, false);
+        }
     }
 
     void Token() {
         const size_t close = text_.find('}', at_);
         if (close == std::string::npos) Fail("a '{' without its '}' (type a brace as {{)");
-        const std::string body = text_.substr(at_ + 1, close - at_ - 1);
+        const std::string body(text_.substr(at_ + 1, close - at_ - 1));
         const size_t space = body.find(' ');
         const std::string word = body.substr(0, space);
         const std::string arg = space == std::string::npos ? "" : body.substr(space + 1);
-        const auto& names = KeyNames();
-        if (space == std::string::npos) {
-            const auto k = names.find(word);
-            if (k == names.end()) Fail("unknown key {" + body + "}");
-            Press(k->second, true);
-            Press(k->second, false);
-        } else if (word == "down" || word == "up") {
-            const auto k = names.find(arg);
-            if (k == names.end()) Fail("unknown key {" + body + "}");
-            Press(k->second, word == "down");
-        } else if (word == "wait") {
-            Item item;
-            item.kind = Item::Wait;
-            item.amount = Number(arg, "wait", *this);
-            items_.push_back(item);
-        } else if (word == "frames") {
-            Item item;
-            item.kind = Item::Frames;
-            item.amount = Number(arg, "frames", *this);
-            items_.push_back(item);
-        } else if (word == "snap") {
-            // A snapshot name stays a plain file name inside the snapshot folder.
-            const bool plain = !arg.empty() && arg.size() <= 64 && arg[0] != '.' &&
-                               std::all_of(arg.begin(), arg.end(), [](char c) {
-                                   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-                               });
-            if (!plain) Fail("{snap NAME} needs a plain name (letters, digits, _ - .), not '" + arg + "'");
-            Item item;
-            item.kind = Item::Snap;
-            item.name = arg;
-            items_.push_back(item);
-        } else {
-            Fail("unknown token {" + body + "}");
-        }
+        const auto needs = ArgumentsNeeded().find(word);
+        if (needs != ArgumentsNeeded().end() && arg.empty())
+            Fail("{" + word + "} needs " + needs->second.what + ", as in " + needs->second.form);
+        if (word == "down" || word == "up") Key(body, arg, word == "down");
+        else if (word == "wait") Control(Item::Wait, Number(word, arg));
+        else if (word == "frames") Control(Item::Frames, Number(word, arg));
+        else if (word == "snap") Snap(arg);
+        else if (space == std::string::npos) Key(body, word, std::nullopt);
+        else Fail("unknown token {" + Printable(body) + "}");
         at_ = close + 1;
     }
 
-    const std::string& text_;
+    struct Needed {
+        const char* what;
+        const char* form;
+    };
+    static const std::map<std::string, Needed>& ArgumentsNeeded() {
+        static const std::map<std::string, Needed> needed{
+            {"wait", {"a number of milliseconds", "{wait MS}"}}, {"frames", {"a number of frames", "{frames N}"}},
+            {"snap", {"a name", "{snap NAME}"}},                  {"down", {"a key name", "{down NAME}"}},
+            {"up", {"a key name", "{up NAME}"}},
+        };
+        return needed;
+    }
+
+    std::string_view text_;
     size_t at_ = 0;
-    std::vector<Item> items_;
+    std::deque<Item> ahead_;   // the items of the last character or token read: at most two
 };
+
+// What a whole script holds, read once before the run; a script that cannot be read is refused
+// here, with its line.
+struct ScriptSummary {
+    bool snaps = false;
+};
+
+ScriptSummary CheckScript(std::string_view text) {
+    ScriptSummary summary;
+    uint64_t programTime = 0;   // microseconds, what the waits and frames ask for at most
+    ScriptReader reader(text);
+    while (const Item* item = reader.Peek()) {
+        if (item->kind == Item::Wait) programTime += item->amount * 1000;
+        if (item->kind == Item::Frames) programTime += item->amount * FrameMicros;
+        if (item->kind == Item::Snap) summary.snaps = true;
+        if (programTime > MostProgramTimeMicros)
+            reader.Fail("the waits and frames add up to more than 24 hours of program time");
+        reader.Pop();
+    }
+    return summary;
+}
 
 class Headless final : public Frontend {
 public:
-    explicit Headless(HeadlessOptions options)
-        : options_(std::move(options)), items_(Script(options_.script).Parse()) {}
+    Headless(HeadlessOptions options, const ScriptSummary& summary)
+        : options_(std::move(options)), script_(options_.script) {
+        if (summary.snaps && options_.snapshotDir.empty())
+            Notice("headless: RASTERLAB_SNAPSHOTS is not set, so the script's {snap NAME} pictures are not saved");
+    }
 
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
+        ExitIfStopped();
         ++look_;
         for (;;) {
             TakeControlItems(s);
-            if (next_ < items_.size() && Due()) {
+            const Item* next = script_.Peek();
+            if (next && Due()) {
                 // Only a key event can stand here: the control items before it are taken.
-                const KeyEvent ev = items_[next_++].key;
+                const KeyEvent ev = next->key;
+                script_.Pop();
                 baseTime_ = now_;
                 baseFrames_ = frames_;
                 eventLook_ = look_;
@@ -205,40 +258,51 @@ public:
             }
             if (why != Look::Wait) {
                 if (why == Look::Poll) {
-                    if (next_ >= items_.size()) UsedUp("polls for a key");
+                    if (!next) UsedUp("polls for a key");
                     if (frames_ < dueFrames_ && now_ - lastFrameTime_ > FramelessPatienceMicros)
                         UsedUp("polls for a key, and the script waits for frames that are not shown");
                 }
                 return std::nullopt;
             }
-            if (next_ >= items_.size()) UsedUp("waits for a key");
+            if (!next) UsedUp("waits for a key");
             if (frames_ < dueFrames_) UsedUp("waits for a key, and the script waits for frames");
             now_ = std::max(now_, dueTime_);
         }
     }
 
-    void PassTime(uint32_t ms, const Screen&) override { now_ += uint64_t(ms) * 1000; }
+    void PassTime(uint32_t ms, const Screen&) override {
+        ExitIfStopped();
+        now_ += uint64_t(ms) * 1000;
+    }
 
     void Frame(const Screen&) override {
+        ExitIfStopped();
         ++frames_;
         now_ += FrameMicros;
         lastFrameTime_ = now_;
         // The viewer only reads held keys; once the script is used up for a whole frame, it
         // has nothing more to give.
-        if (next_ >= items_.size()) {
+        if (!script_.Peek()) {
             if (++framesUsedUp_ >= 2) UsedUp("goes on showing frames");
         }
     }
 
-    void Drawing(const Screen&) override {}
+    void Drawing(const Screen&) override { ExitIfStopped(); }
 
-    void Ending(const Screen& s, int) override {
+    void Ending(const Screen& s, int exitCode) override {
+        if (stopped_) return;   // a stopped run ends at once
         // Snapshots still in the script show the final screen.
-        while (next_ < items_.size() && items_[next_].kind != Item::Key) {
-            if (items_[next_].kind == Item::Snap) Snap(items_[next_].name, s);
-            ++next_;
+        while (const Item* item = script_.Peek()) {
+            if (item->kind == Item::Key) break;
+            if (item->kind == Item::Snap) Snap(item->name, s);
+            script_.Pop();
         }
         if (!options_.snapshotDir.empty()) Snap("end", s);
+        if (lostSnapshots_ > 0) {
+            Notice("headless: " + std::to_string(lostSnapshots_) + (lostSnapshots_ == 1 ? " snapshot file" : " snapshot files") +
+                   " could not be written, so the run ends with exit code 64 instead of " + std::to_string(exitCode));
+            throw ProgramExit{64};
+        }
     }
 
     bool GraphicsAvailable() const override { return options_.graphics; }
@@ -258,30 +322,46 @@ private:
     // Waits and frames set when what follows is due; a snap is taken once it is due and the
     // event before it has been applied at an earlier look.
     void TakeControlItems(const Screen& s) {
-        while (next_ < items_.size()) {
-            const Item& item = items_[next_];
-            if (item.kind == Item::Wait) {
-                dueTime_ = std::max(dueTime_, baseTime_ + item.amount * 1000);
-            } else if (item.kind == Item::Frames) {
-                dueFrames_ = std::max(dueFrames_, baseFrames_ + item.amount);
-            } else if (item.kind == Item::Snap && Due() && look_ > eventLook_) {
-                Snap(item.name, s);
+        while (const Item* item = script_.Peek()) {
+            if (item->kind == Item::Wait) {
+                dueTime_ = std::max(dueTime_, baseTime_ + item->amount * 1000);
+            } else if (item->kind == Item::Frames) {
+                dueFrames_ = std::max(dueFrames_, baseFrames_ + item->amount);
+            } else if (item->kind == Item::Snap && Due() && look_ > eventLook_) {
+                Snap(item->name, s);
             } else {
                 return;
             }
-            ++next_;
+            script_.Pop();
         }
     }
 
     void Snap(const std::string& name, const Screen& s) {
         if (options_.snapshotDir.empty()) return;
         const std::string base = options_.snapshotDir + "/" + name;
-        if (!WritePng(base + ".png", Render(s))) Notice("cannot write the snapshot " + base + ".png");
+        errno = 0;
+        if (!WritePng(base + ".png", Render(s))) Lost(base + ".png");
         if (s.mode == Mode::Text80x25) {
+            errno = 0;
             std::ofstream txt(base + ".txt", std::ios::binary);
             for (const std::string& line : TextLines(s)) txt << line << "\n";
-            if (!txt) Notice("cannot write the snapshot " + base + ".txt");
+            txt.close();
+            if (!txt) Lost(base + ".txt");
         }
+    }
+
+    // A snapshot that could not be written: said at once, and the run's exit code says so at the end.
+    void Lost(const std::string& path) {
+        const int why = errno;
+        ++lostSnapshots_;
+        Notice("headless: cannot write the snapshot " + path + (why != 0 ? std::string(": ") + std::strerror(why) : ""));
+    }
+
+    void ExitIfStopped() {
+        if (StopSignal() == 0) return;
+        stopped_ = true;
+        Notice("headless: " + StopNotice());
+        throw ProgramExit{255};
     }
 
     [[noreturn]] void UsedUp(const std::string& what) {
@@ -290,8 +370,7 @@ private:
     }
 
     HeadlessOptions options_;
-    std::vector<Item> items_;
-    size_t next_ = 0;
+    ScriptReader script_;          // reads options_.script
     uint64_t now_ = 0;             // program time, microseconds
     uint64_t frames_ = 0;
     uint64_t lastFrameTime_ = 0;
@@ -302,12 +381,15 @@ private:
     uint64_t look_ = 0;
     uint64_t eventLook_ = 0;       // the look that applied the last key event
     int framesUsedUp_ = 0;
+    int lostSnapshots_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Frontend> MakeHeadless(HeadlessOptions options) {
-    return std::make_unique<Headless>(std::move(options));
+    const ScriptSummary summary = CheckScript(options.script);
+    return std::make_unique<Headless>(std::move(options), summary);
 }
 
 }  // namespace pc

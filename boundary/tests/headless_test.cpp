@@ -13,8 +13,7 @@
 #include "boundary/machine.h"
 #include "boundary/png.h"
 #include "boundary/text.h"
-
-namespace fs = std::filesystem;
+#include "testing/program_run.h"
 
 namespace {
 
@@ -145,6 +144,102 @@ TEST_F(Headless, AKeyWaitWithAnEmptyScriptEndsWith124AndSaysWhy) {
     Start("");
     EXPECT_EQ(pc::RunBody([] { pc::ReadKey(); }), 124);
     EXPECT_NE(notices.str().find("124"), std::string::npos);
+}
+
+TEST_F(Headless, ScriptsAreRefusedWithWhatIsWrong) {
+    const struct {
+        const char* script;
+        const char* message;
+    } bad[] = {
+        {"{snap}", "line 1: {snap} needs a name, as in {snap NAME}"},
+        {"x{snap }", "line 1: {snap} needs a name, as in {snap NAME}"},
+        {"{wait}", "line 1: {wait} needs a number of milliseconds, as in {wait MS}"},
+        {"{down}", "line 1: {down} needs a key name, as in {down NAME}"},
+        {"a\n\xFF\xFE", "line 2: a byte that is not UTF-8: \\xFF"},
+        {"\xE2\x82\xAC", "line 1: a character outside code page 866: \xE2\x82\xAC"},
+        {"{Ent\ner}", "line 1: unknown key {Ent\\x0Aer}"},
+        {"{wait 86400001}", "line 1: the waits and frames add up to more than 24 hours of program time"},
+        {"{frames 6048001}", "line 1: the waits and frames add up to more than 24 hours of program time"},
+        {"{wait 86000000}a\n{frames 28000}", "line 2: the waits and frames add up to more than 24 hours of program time"},
+    };
+    for (const auto& b : bad) {
+        try {
+            pc::MakeHeadless({b.script, "", nullptr, nullptr, true});
+            ADD_FAILURE() << b.script;
+        } catch (const pc::ScriptError& e) {
+            EXPECT_EQ(e.message, b.message);
+        }
+    }
+    EXPECT_NO_THROW(pc::MakeHeadless({"{wait 86400000}", "", nullptr, nullptr, true}));   // a day is allowed
+}
+
+TEST_F(Headless, SnapsWithoutASnapshotFolderAreWarnedOfOnce) {
+    pc::StartMachine(pc::MakeHeadless({"{snap a}x{snap b}", "", &transcript, &notices, true}));
+    EXPECT_EQ(notices.str(), "headless: RASTERLAB_SNAPSHOTS is not set, so the script's {snap NAME} pictures are not saved\n");
+    pc::StartMachine(pc::MakeHeadless({"x", "", &transcript, &notices, true}));
+    const std::string both = notices.str();
+    EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 1);   // not for a script without snaps
+}
+
+TEST_F(Headless, ASnapshotThatCannotBeWrittenMakesTheEnd64) {
+    fs::create_directories(dir / "s.png");
+    Start("{snap s}x");
+    EXPECT_EQ(pc::RunBody([] {
+                  pc::ReadKey();
+                  pc::Write("done");
+              }),
+              64);
+    EXPECT_EQ(transcript.str(), "done");
+    EXPECT_NE(notices.str().find("s.png"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "end.png"));
+}
+
+std::string FirstLineOf(const fs::path& txt) {
+    std::ifstream in(txt);
+    std::string first;
+    std::getline(in, first);
+    return first;
+}
+
+// A read that finds its key already there still looks: what is due then is taken then.
+TEST_F(Headless, ReadingTheSecondPartOfAKeyIsALook) {
+    Start("{down F4}{snap s}{up F4}");
+    EXPECT_EQ(pc::ReadKey(), 0);
+    pc::Write("drawn");
+    EXPECT_EQ(pc::ReadKey(), 0x3E);
+    EXPECT_EQ(FirstLineOf(dir / "s.txt"), "drawn");
+}
+
+TEST_F(Headless, ReadingAKeystrokeThatWaitsIsALook) {
+    Start("a{snap s}b");
+    EXPECT_TRUE(pc::KeyPressed());   // applies a
+    pc::Write("drawn");
+    EXPECT_EQ(pc::ReadKey(), 'a');
+    EXPECT_EQ(FirstLineOf(dir / "s.txt"), "drawn");
+    EXPECT_EQ(pc::ReadKey(), 'b');
+}
+
+TEST_F(Headless, KeyPressedWithASecondPartToComeIsALook) {
+    Start("{down Left}{snap s}");
+    EXPECT_EQ(pc::ReadKey(), 0);
+    pc::Write("drawn");
+    EXPECT_TRUE(pc::KeyPressed());
+    EXPECT_EQ(FirstLineOf(dir / "s.txt"), "drawn");
+    EXPECT_EQ(pc::ReadKey(), 0x4B);
+}
+
+struct HorizonRun : ProgramRun {};
+
+// horizon waits for a key after each of its seven surfaces; F4 ends two of the waits.
+TEST_F(HorizonRun, ASnapAfterTheFirstPartOfAKeyShowsTheSurfaceItsSecondPartEnds) {
+    std::ofstream(dir / "keys.txt") << "{snap t1}{Enter}{snap t2}.{snap t3}.{snap t4}{down F4}{snap t5}{up F4}"
+                                       "{snap t6}{Space}{snap t7}{Space}";
+    std::ofstream(dir / "dots.txt") << "....{snap five}...";
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "horizon", "RASTERLAB_INPUT=keys.txt RASTERLAB_SNAPSHOTS=snaps"), 0);
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "horizon", "RASTERLAB_INPUT=dots.txt RASTERLAB_SNAPSHOTS=snaps"), 0);
+    const pc::Image five = Snapshot("five");
+    EXPECT_EQ(Snapshot("t5").index, five.index);
+    EXPECT_NE(Snapshot("t6").index, five.index);
 }
 
 }  // namespace
