@@ -1,6 +1,7 @@
 #include "machine.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,9 +97,17 @@ Settings ReadSettings() {
     return s;
 }
 
-[[noreturn]] void Stopped() {
-    std::cerr << StopNotice() << "\n";
-    throw ProgramExit{255};
+// How long a read of the script waits before it looks for a stop signal again.
+constexpr int StopLatencyMs = 100;
+
+// Waits until fd has something to read; a stop signal ends the wait and the run.
+void AwaitInput(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    for (;;) {
+        if (StopSignal() != 0) throw Refusal{StopNotice(), 255};
+        const int n = poll(&ready, 1, StopLatencyMs);
+        if (n > 0 || (n < 0 && errno != EINTR)) return;
+    }
 }
 
 // Reads all of fd as the script named name, up to the largest script.
@@ -116,16 +125,11 @@ std::string ReadScript(int fd, const std::string& name) {
             if (used > LargestScript) throw Refusal{tooLarge};
             text.resize(std::min(std::max(2 * used, size_t(1) << 16), LargestScript + 1));
         }
+        AwaitInput(fd);
         const ssize_t n = read(fd, text.data() + used, text.size() - used);
-        if (n > 0) {
-            used += size_t(n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            throw Refusal{cannot + std::strerror(errno)};
-        } else if (StopSignal() != 0) {
-            Stopped();
-        }
+        if (n > 0) used += size_t(n);
+        else if (n == 0) break;
+        else if (errno != EINTR) throw Refusal{cannot + std::strerror(errno)};
     }
     text.resize(used);
     return text;
@@ -229,8 +233,6 @@ int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
     } catch (const Refusal& r) {
         std::cerr << info.name << ": " << r.why << "\n";
         return r.code;
-    } catch (const ProgramExit& e) {
-        return e.code;   // stopped before the program started
     } catch (const std::bad_alloc&) {
         std::cerr << info.name << ": not enough memory for the input script\n";
         return UsageError;

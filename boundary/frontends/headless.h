@@ -18,12 +18,15 @@ struct HeadlessOptions {
     bool graphics = true;        // false: the graphics start-up fails
 };
 
-// A script that cannot be read: an unknown key name, an unclosed brace, a bad number or name.
+// A script that cannot be read: an unknown key name, an unclosed brace, a bad number or name,
+// a byte that is not UTF-8, waits and frames past a day of program time. The message starts
+// with the line: "line 3: unknown key {Foo}".
 struct ScriptError {
     std::string message;
 };
 
-// Throws ScriptError for a script it cannot read.
+// Reads the whole script before the run and throws ScriptError for one it cannot read. A
+// script with snaps and no snapshot folder is said once to the notices.
 std::unique_ptr<Frontend> MakeHeadless(HeadlessOptions options);
 
 }  // namespace pc

@@ -176,10 +176,37 @@ std::string ReadToEnd(int fd) {
     return all;
 }
 
+// Starts the built program headless in the current folder with standard input and output on
+// the given descriptors (closed here) and standard error to err.txt.
+pid_t StartHeadless(const std::string& program, int input, int output, const char* script) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(input, STDIN_FILENO);
+        dup2(output, STDOUT_FILENO);
+        dup2(open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        setenv("RASTERLAB_DISPLAY", "headless", 1);
+        if (script) setenv("RASTERLAB_INPUT", script, 1);
+        execl(Exe(program).c_str(), program.c_str(), nullptr);
+        _exit(127);
+    }
+    close(input);
+    close(output);
+    return pid;
+}
+
+// Whether the process catches the signal (its handler is in place).
+bool Catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
 struct Stop {
     const char* name;
     int signal;
 };
+const Stop Stops[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
 
 TEST_F(Runner, StopSignalsEndAHeadlessRunWith255AndOneLine) {
     // The menu comes again after every wrong choice: far more transcript than a pipe holds. The
@@ -187,30 +214,35 @@ TEST_F(Runner, StopSignalsEndAHeadlessRunWith255AndOneLine) {
     std::string script;
     for (int i = 0; i < 20000; ++i) script += "x\nk";
     Script(script);
-    for (const Stop& stop : {Stop{"SIGINT", SIGINT}, Stop{"SIGTERM", SIGTERM}, Stop{"SIGHUP", SIGHUP}}) {
+    for (const Stop& stop : Stops) {
         SCOPED_TRACE(stop.name);
         int out[2];
         ASSERT_EQ(pipe(out), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, STDERR_FILENO);
-            close(out[0]);
-            setenv("RASTERLAB_DISPLAY", "headless", 1);
-            setenv("RASTERLAB_INPUT", "script.txt", 1);
-            execl(Exe("clip3d").c_str(), "clip3d", nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        pollfd started{out[0], POLLIN, 0};
+        const int output = out[0];
+        const pid_t pid = StartHeadless("clip3d", open("/dev/null", O_RDONLY), out[1], "script.txt");
+        pollfd started{output, POLLIN, 0};
         ASSERT_EQ(poll(&started, 1, 10000), 1);   // the program runs: its signals are caught
         kill(pid, stop.signal);
-        ReadToEnd(out[0]);
-        close(out[0]);
+        ReadToEnd(output);
+        close(output);
         EXPECT_EQ(WaitForExit(pid), 255);
         EXPECT_EQ(Err(), std::string("headless: stopped by ") + stop.name + " (exit code 255)\n");
+    }
+}
+
+TEST_F(Runner, StopSignalsEndARunWaitingForItsScript) {
+    for (const Stop& stop : Stops) {
+        SCOPED_TRACE(stop.name);
+        int in[2];
+        ASSERT_EQ(pipe(in), 0);
+        const int typing = in[1];   // kept open: the script never ends
+        const pid_t pid = StartHeadless("clip3d", in[0], open("/dev/null", O_WRONLY), nullptr);
+        for (int tries = 0; tries < 1000 && !Catches(pid, stop.signal); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kill(pid, stop.signal);
+        EXPECT_EQ(WaitForExit(pid), 255);
+        close(typing);
+        EXPECT_EQ(Err(), std::string("clip3d: stopped by ") + stop.name + " (exit code 255)\n");
     }
 }
 
