@@ -73,21 +73,26 @@ std::set<std::pair<int, int>> PixelsOf(const pc::Screen& s, uint8_t colour) {
     return found;
 }
 
-// Whether the program has the table open, and how much of it is on disk.
+// Whether the program has the table open (it is written beside its name until closed), how
+// much of it is under its name, and how many files of its name and beside it there are.
 struct TableState {
     bool open = false;
     long size = -1;
+    int files = 0;
 };
+
+bool OfTheTable(const fs::path& path) { return path.filename().string().starts_with("result4.txt"); }
 
 TableState TableNow() {
     TableState state;
-    const fs::path table = fs::absolute("result4.txt");
     for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
         std::error_code ec;
-        if (fs::read_symlink(fd.path(), ec) == table) state.open = true;
+        const fs::path target = fs::read_symlink(fd.path(), ec);
+        if (!ec && target.parent_path() == fs::current_path() && OfTheTable(target)) state.open = true;
     }
+    for (const auto& entry : fs::directory_iterator(".")) state.files += OfTheTable(entry.path());
     std::error_code ec;
-    const auto size = fs::file_size(table, ec);
+    const auto size = fs::file_size("result4.txt", ec);
     if (!ec) state.size = long(size);
     return state;
 }
@@ -154,9 +159,10 @@ TEST_F(CircrastProgram, TheTableIsClosedOnlyAfterEnter) {
     EXPECT_EQ(pc::RunBody(&circrast::Program), 0);
     ASSERT_TRUE(seen.atEnter && seen.atKey);
     EXPECT_TRUE(seen.atEnter->open) << "still open while Enter is awaited";
-    EXPECT_GE(seen.atEnter->size, 0);
+    EXPECT_EQ(seen.atEnter->size, -1) << "not under its name before it is whole";
     EXPECT_FALSE(seen.atKey->open) << "closed before the key is polled";
     EXPECT_EQ(seen.atKey->size, long(kTable.size()));
+    EXPECT_EQ(seen.atKey->files, 1) << "nothing is left beside it";
 }
 
 TEST_F(CircrastProgram, WaitsForEnterThenForAKey) {
