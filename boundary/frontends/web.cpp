@@ -1,0 +1,488 @@
+#include "web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <streambuf>
+
+#include "../fonts.h"
+#include "../machine.h"
+#include "../png_encode.h"
+#include "../text.h"
+#include "headless.h"
+#include "web_keys.h"
+
+namespace pc {
+namespace {
+
+// --- The page's side (web/page.js) ----------------------------------------------------------
+
+EM_JS(void, PageProgram, (const char* name, const char* help), {
+    Module.rasterlabPage.program(UTF8ToString(name), UTF8ToString(help));
+});
+// A run begins in folder; the page puts its files there and answers with the script to run
+// (a malloc'd string) or 0 for the keyboard.
+EM_JS(char*, PageRunStarts, (const char* folder), {
+    var script = Module.rasterlabPage.runStarts(UTF8ToString(folder));
+    return script === null ? 0 : allocateUTF8(script);
+});
+EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, int firstRow, int rows), {
+    var begin = rgba + firstRow * width * 4;
+    Module.rasterlabPage.show(HEAPU8.subarray(begin, begin + rows * width * 4), width, height, firstRow, rows);
+});
+EM_JS(void, PageState, (const char* state), { Module.rasterlabPage.setState(UTF8ToString(state)); });
+EM_JS(void, PageTranscript, (const char* utf8), { Module.rasterlabPage.transcript(UTF8ToString(utf8)); });
+EM_JS(void, PageNotice, (const char* utf8), { Module.rasterlabPage.notice(UTF8ToString(utf8)); });
+EM_JS(void, PageSnap, (const char* name), { Module.rasterlabPage.snap(UTF8ToString(name)); });
+EM_JS(void, PageFilesMayHaveChanged, (), { Module.rasterlabPage.filesMayHaveChanged(); });
+EM_JS(void, PageEnded, (int code), { Module.rasterlabPage.ended(code); });
+EM_JS(void, PageWake, (), { Module.rasterlabPage.wake(); });
+// Gives the page the thread for ms milliseconds, or until wake() when ms < 0; a key event
+// or a restart wakes it early.
+EM_ASYNC_JS(void, PageSleep, (double ms), { await Module.rasterlabPage.sleep(ms); });
+
+// --- Time -----------------------------------------------------------------------------------
+
+double Clock() { return emscripten_get_now(); }
+
+// The viewer's 70 steps a second; the text cursor's blink, 8 of the VGA's 70 Hz frames on, 8 off.
+constexpr double StepMs = 1000.0 / 70;
+constexpr double CursorBlinkHalfMs = 8 * 1000.0 / 70;
+// A page refresh; and how long a program may keep the thread without the page getting it back.
+constexpr double RefreshMs = 1000.0 / 60;
+constexpr double LongestBusyMs = 30;
+// A wait wakes this often at least, whatever it waits for.
+constexpr double LongestSleepMs = 100;
+// Empty polls in a row, each followed at once by the next, that show a program doing nothing
+// but polling.
+constexpr int IdlePollsBeforeSleeping = 16;
+
+// --- The page's keyboard --------------------------------------------------------------------
+
+// Key events from the canvas, waiting for the program's looks, and the keys held down.
+struct Keyboard {
+    bool listening = false;          // a run reads the keyboard
+    std::deque<KeyEvent> pending;
+    std::map<uint8_t, bool> held;    // scan code -> extended
+
+    void Take(const KeyEvent& ev) {
+        if (!listening) return;
+        if (ev.down && ev.scan != 0) held[ev.scan] = ev.extended;
+        if (!ev.down) held.erase(ev.scan);
+        pending.push_back(ev);
+        PageWake();
+    }
+    // The page lost the keyboard: whatever was held is let go.
+    void ReleaseAll() {
+        const std::map<uint8_t, bool> was = std::move(held);
+        held.clear();
+        for (const auto& [scan, extended] : was) Take(KeyEvent{false, scan, extended, -1});
+    }
+    void Reset(bool listen) {
+        listening = listen;
+        pending.clear();
+        held.clear();
+    }
+};
+
+Keyboard keyboard;
+
+BrowserKey Browser(const EmscriptenKeyboardEvent& e) {
+    return {e.code, e.key, e.shiftKey != 0, e.ctrlKey != 0, e.altKey != 0, e.metaKey != 0};
+}
+
+// The browser keeps its own shortcuts (with Ctrl, Alt or Meta, and F11, F12); every other key
+// the program gets is the program's alone.
+bool KeptFromBrowser(const EmscriptenKeyboardEvent& e) {
+    const std::string_view code = e.code;
+    return keyboard.listening && !e.ctrlKey && !e.altKey && !e.metaKey && code != "F11" && code != "F12";
+}
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    const std::optional<KeyEvent> ev = PressOf(Browser(*e));
+    if (!ev) return EM_FALSE;
+    keyboard.Take(*ev);
+    return KeptFromBrowser(*e);
+}
+
+EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
+    const std::optional<KeyEvent> ev = ReleaseOf(e->code);
+    if (!ev) return EM_FALSE;
+    if (keyboard.held.count(ev->scan)) keyboard.Take(*ev);
+    return KeptFromBrowser(*e);
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+    keyboard.ReleaseAll();
+    return EM_FALSE;
+}
+
+constexpr const char* CanvasSelector = "#screen";
+
+void ListenToKeyboard() {
+    emscripten_set_keydown_callback(CanvasSelector, nullptr, true, OnKeyDown);
+    emscripten_set_keyup_callback(CanvasSelector, nullptr, true, OnKeyUp);
+    emscripten_set_blur_callback(CanvasSelector, nullptr, true, OnBlur);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, OnBlur);
+}
+
+// --- The run's hold on the thread -----------------------------------------------------------
+
+bool restartAsked = false;
+
+// The restart ends the program as closing a window does.
+constexpr int Restarted = 255;
+
+void EndIfRestarted() {
+    if (restartAsked) throw ProgramExit{Restarted};
+}
+
+void SetState(const char* state) {
+    static std::string shown;
+    if (shown == state) return;
+    shown = state;
+    PageState(state);
+}
+
+// --- The canvas -----------------------------------------------------------------------------
+
+// What the canvas shows: only rows that changed are painted again.
+class Canvas {
+public:
+    void Show(const Screen& s, bool cursor) {
+        if (shownOnce_ && s.changes == changes_ && s.mode == mode_ && cursor == cursor_) return;
+        Image img = Render(s, cursor);
+        const bool whole = !shownOnce_ || img.width != shown_.width || img.height != shown_.height ||
+                           !SamePalette(img.palette, shown_.palette);
+        const size_t width = size_t(img.width);
+        int first = img.height, last = -1;
+        rgba_.resize(img.index.size() * 4);
+        for (int y = 0; y < img.height; ++y) {
+            const uint8_t* row = img.index.data() + size_t(y) * width;
+            if (!whole && std::equal(row, row + width, shown_.index.data() + size_t(y) * width)) continue;
+            uint8_t* out = rgba_.data() + size_t(y) * width * 4;
+            for (size_t x = 0; x < width; ++x, out += 4) {
+                const Rgb8 c = img.palette[row[x]];
+                out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = 255;
+            }
+            first = std::min(first, y);
+            last = y;
+        }
+        if (last >= first) PageShow(rgba_.data(), img.width, img.height, first, last - first + 1);
+        shown_ = std::move(img);
+        shownOnce_ = true;
+        changes_ = s.changes;
+        mode_ = s.mode;
+        cursor_ = cursor;
+        shownAt_ = Clock();
+    }
+
+    // Shows what is new, at most once a page refresh.
+    void ShowIfDue(const Screen& s, bool cursor) {
+        if (Clock() - shownAt_ >= RefreshMs) Show(s, cursor);
+    }
+
+    void Forget() { shownOnce_ = false; }
+
+private:
+    static bool SamePalette(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
+    }
+
+    Image shown_;
+    std::vector<uint8_t> rgba_;
+    bool shownOnce_ = false;
+    uint64_t changes_ = 0;
+    Mode mode_ = Mode::Text80x25;
+    bool cursor_ = false;
+    double shownAt_ = 0;
+};
+
+Canvas canvas;
+
+// Hands the thread to the page now and then while a program works without waiting, so that
+// the page paints and takes its events.
+class Breather {
+public:
+    void IfDue(const Screen& s, bool cursor) {
+        if (Clock() - lastBreath_ < LongestBusyMs) return;
+        canvas.Show(s, cursor);
+        Sleep(0);
+    }
+    void Sleep(double ms) {
+        PageSleep(ms);
+        lastBreath_ = Clock();
+        EndIfRestarted();
+    }
+
+private:
+    double lastBreath_ = Clock();
+};
+
+// --- The keyboard run -----------------------------------------------------------------------
+
+class KeyboardPage final : public Frontend {
+public:
+    KeyboardPage() : start_(Clock()), nextStep_(start_) {}
+
+    std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
+        EndIfRestarted();
+        if (why == Look::Wait) {
+            while (keyboard.pending.empty()) Idle(s, LongestSleepMs);
+        } else {
+            breather_.IfDue(s, CursorShown(s));
+        }
+        lastLookFoundNothing_ = why == Look::Poll && keyboard.pending.empty();
+        if (keyboard.pending.empty()) return std::nullopt;
+        const KeyEvent ev = keyboard.pending.front();
+        keyboard.pending.pop_front();
+        SetState("running");
+        return ev;
+    }
+
+    void PassTime(uint32_t ms, const Screen& s) override {
+        // A program that only polls for a key (an empty poll, then 1 ms, again and again, with
+        // nothing drawn) waits for the key instead of waking every millisecond.
+        const bool onlyPolling = lastLookFoundNothing_ && ms <= 1 && s.changes == changesAtLastPass_;
+        idlePolls_ = onlyPolling ? idlePolls_ + 1 : 0;
+        changesAtLastPass_ = s.changes;
+        lastLookFoundNothing_ = false;
+        if (idlePolls_ >= IdlePollsBeforeSleeping) {
+            if (keyboard.pending.empty()) Idle(s, LongestSleepMs);
+            return;
+        }
+        SetState("running");
+        if (ms > 1) PageFilesMayHaveChanged();
+        const double until = Clock() + ms;
+        for (double now = Clock(); now < until; now = Clock()) {
+            canvas.Show(s, CursorShown(s));
+            breather_.Sleep(std::min(until, NextBlink(s, now)) - now);
+        }
+    }
+
+    // One step of the viewer, 70 a second; the canvas shows each as it comes.
+    void Frame(const Screen& s) override {
+        EndIfRestarted();
+        SetState("running");
+        canvas.Show(s, false);
+        const double now = Clock();
+        if (nextStep_ + StepMs < now) nextStep_ = now;   // fell behind: pace afresh from here
+        if (nextStep_ > now) breather_.Sleep(nextStep_ - now);
+        else breather_.IfDue(s, false);
+        nextStep_ += StepMs;
+    }
+
+    void Drawing(const Screen& s) override {
+        EndIfRestarted();
+        breather_.IfDue(s, CursorShown(s));
+    }
+
+    void Ending(const Screen& s, int) override { canvas.Show(s, false); }
+    bool GraphicsAvailable() const override { return true; }
+    uint64_t Now() const override { return uint64_t(Clock() - start_); }
+    void Transcript(const std::string& cp866) override { PageTranscript(ToUtf8(cp866).c_str()); }
+    void Notice(const std::string& utf8) override { PageNotice(utf8.c_str()); }
+
+private:
+    bool CursorShown(const Screen& s) const {
+        return s.mode == Mode::Text80x25 && int64_t((Clock() - start_) / CursorBlinkHalfMs) % 2 == 0;
+    }
+
+    // When the cursor next blinks; never, outside text mode.
+    double NextBlink(const Screen& s, double now) const {
+        if (s.mode != Mode::Text80x25) return now + LongestSleepMs;
+        return start_ + (std::floor((now - start_) / CursorBlinkHalfMs) + 1) * CursorBlinkHalfMs;
+    }
+
+    // Waits for a key event, at most ms, with the picture up to date and the cursor blinking.
+    void Idle(const Screen& s, double ms) {
+        canvas.Show(s, CursorShown(s));
+        SetState("waiting");
+        PageFilesMayHaveChanged();
+        const double now = Clock();
+        breather_.Sleep(std::min(now + ms, NextBlink(s, now)) - now);
+        canvas.Show(s, CursorShown(s));
+    }
+
+    double start_;
+    double nextStep_;
+    Breather breather_;
+    bool lastLookFoundNothing_ = false;   // the last look was a poll that found no key
+    uint64_t changesAtLastPass_ = 0;
+    int idlePolls_ = 0;
+};
+
+// --- The scripted run -----------------------------------------------------------------------
+
+// Lines for the page, as a stream: the headless transcript and notices.
+class PageLines final : public std::streambuf {
+public:
+    explicit PageLines(void (*to)(const char*)) : to_(to) {}
+
+private:
+    int overflow(int c) override {
+        if (c != traits_type::eof()) text_ += char(c);
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text_.append(s, size_t(n));
+        return n;
+    }
+    int sync() override {
+        if (!text_.empty()) to_(text_.c_str());
+        text_.clear();
+        return 0;
+    }
+
+    void (*to_)(const char*);
+    std::string text_;
+};
+
+// A headless run, as headless runs it: keys from the script, program time virtual. The page
+// gets the thread back now and then and sees each snapshot as it is taken.
+class ScriptedPage final : public Frontend {
+public:
+    explicit ScriptedPage(std::unique_ptr<Frontend> headless) : headless_(std::move(headless)) {}
+
+    std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
+        breather_.IfDue(s, false);
+        return headless_->LookAtKeyboard(why, s);
+    }
+    void PassTime(uint32_t ms, const Screen& s) override {
+        breather_.IfDue(s, false);
+        headless_->PassTime(ms, s);
+    }
+    void Frame(const Screen& s) override {
+        breather_.IfDue(s, false);
+        headless_->Frame(s);
+    }
+    void Drawing(const Screen& s) override { breather_.IfDue(s, false); }
+    void Ending(const Screen& s, int exitCode) override {
+        headless_->Ending(s, exitCode);
+        canvas.Show(s, false);
+    }
+    bool GraphicsAvailable() const override { return headless_->GraphicsAvailable(); }
+    uint64_t Now() const override { return headless_->Now(); }
+    void Transcript(const std::string& cp866) override { headless_->Transcript(cp866); }
+    void Notice(const std::string& utf8) override { headless_->Notice(utf8); }
+
+private:
+    std::unique_ptr<Frontend> headless_;
+    Breather breather_;
+};
+
+PageLines transcriptLines(PageTranscript), noticeLines(PageNotice);
+std::ostream transcriptStream(&transcriptLines), noticeStream(&noticeLines);
+
+std::unique_ptr<Frontend> MakeScriptedPage(std::string script) {
+    HeadlessOptions options;
+    options.script = std::move(script);
+    options.transcript = &transcriptStream;
+    options.notices = &noticeStream;
+    options.snapped = [](const std::string& name, const Screen&) { PageSnap(name.c_str()); };
+    return std::make_unique<ScriptedPage>(MakeHeadless(std::move(options)));
+}
+
+// --- Runs -----------------------------------------------------------------------------------
+
+// Each run in a fresh folder of its own; the one before goes.
+std::string RunFolder(int run) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (run > 1) fs::remove_all("/runs/" + std::to_string(run - 1), ignored);
+    const std::string folder = "/runs/" + std::to_string(run);
+    fs::create_directories(folder, ignored);
+    chdir(folder.c_str());
+    return folder;
+}
+
+// The page's choice for the run: a script, or the keyboard.
+std::unique_ptr<Frontend> MakeFrontend(const std::string& folder) {
+    char* script = PageRunStarts(folder.c_str());
+    keyboard.Reset(script == nullptr);
+    if (!script) return std::make_unique<KeyboardPage>();
+    std::string text = script;
+    std::free(script);
+    return MakeScriptedPage(std::move(text));
+}
+
+int RunOnce(const std::string& folder, void (*body)()) {
+    std::unique_ptr<Frontend> frontend;
+    try {
+        frontend = MakeFrontend(folder);
+    } catch (const ScriptError& e) {
+        PageNotice(("script: " + e.message).c_str());
+        return 64;
+    }
+    canvas.Forget();
+    StartMachine(std::move(frontend));
+    SetState("running");
+    int code;
+    try {
+        code = RunBody(body);
+    } catch (const FontMissing& e) {
+        PageNotice(e.what);
+        code = 1;
+    }
+    transcriptStream.flush();
+    noticeStream.flush();
+    return code;
+}
+
+}  // namespace
+
+int RunProgram(const ProgramInfo& info, int, char**, void (*body)()) {
+    PageProgram(info.name, info.help);
+    ListenToKeyboard();
+    for (int run = 1;; ++run) {
+        const int code = RunOnce(RunFolder(run), body);
+        keyboard.Reset(false);
+        if (!restartAsked) {
+            PageFilesMayHaveChanged();
+            PageEnded(code);
+            SetState("ended");
+            while (!restartAsked) PageSleep(-1);
+        }
+        restartAsked = false;
+    }
+}
+
+}  // namespace pc
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_restart() {
+    pc::restartAsked = true;
+    pc::PageWake();
+}
+
+EMSCRIPTEN_KEEPALIVE const WebPicture* web_screen() {
+    static pc::Image picture;
+    static std::vector<uint8_t> palette;
+    static WebPicture shown;
+    picture = pc::Render(pc::TheScreen());
+    palette.clear();
+    for (const pc::Rgb8& c : picture.palette) palette.insert(palette.end(), {c.r, c.g, c.b});
+    shown = {picture.width, picture.height, picture.index.data(), int32_t(picture.palette.size()), palette.data()};
+    return &shown;
+}
+
+EMSCRIPTEN_KEEPALIVE const WebFile* web_picture_png() {
+    static std::vector<uint8_t> png;
+    static WebFile file;
+    png = pc::EncodePng(pc::Render(pc::TheScreen()));
+    file = {png.data(), int32_t(png.size())};
+    return &file;
+}
+
+}  // extern "C"

@@ -1,0 +1,235 @@
+// A demo page: the program's module (DEMO.js, DEMO.wasm) runs with the canvas as its screen and
+// the page's keyboard, or from ?script=, and the page shows its help, its files and its end.
+// window.rasterlab is the page's contract with tests and with pages that embed a demo.
+'use strict';
+
+(function () {
+  const demo = document.body.dataset.demo;
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const screenBox = document.getElementById('screen-box');
+  const statusLine = document.getElementById('status');
+  const noticeList = document.getElementById('notices');
+  const helpBox = document.getElementById('help');
+  const fileList = document.getElementById('files');
+  const noFiles = document.getElementById('no-files');
+  const dataEditor = document.getElementById('data');
+  const script = new URLSearchParams(location.search).get('script');
+
+  let module = null;       // the module's object, filled in as it loads
+  let folder = null;       // the run's current folder in the module's file system
+  let wakeUp = null;       // ends the program's sleep early
+  let pictures = 0;
+
+  // --- Code page 866 -------------------------------------------------------------------------
+
+  const cp866 = new TextDecoder('ibm866');
+  const cp866Bytes = new Map();
+  for (let b = 0; b < 256; ++b) cp866Bytes.set(cp866.decode(new Uint8Array([b])), b);
+  function encodeCp866(text) {
+    const bytes = [];
+    for (const c of text) bytes.push(cp866Bytes.has(c) ? cp866Bytes.get(c) : 0x3F);
+    return new Uint8Array(bytes);
+  }
+
+  // --- The contract ------------------------------------------------------------------------
+
+  // The screen as the headless snapshot of this moment would hold it.
+  function screen() {
+    if (!module || typeof module._web_screen !== 'function') return null;
+    const at = module._web_screen() >> 2;
+    const heap32 = module.HEAP32;
+    const width = heap32[at], height = heap32[at + 1], pixels = heap32[at + 2];
+    const colours = heap32[at + 3], palette = heap32[at + 4];
+    const heap = module.HEAPU8;
+    const rgb = [];
+    for (let k = 0; k < colours; ++k) rgb.push(Array.from(heap.subarray(palette + 3 * k, palette + 3 * k + 3)));
+    return { width, height, pixels: heap.slice(pixels, pixels + width * height), palette: rgb };
+  }
+
+  // The files of the run's folder, by name.
+  function files() {
+    const all = {};
+    if (!module || !module.FS || !folder) return all;
+    for (const name of module.FS.readdir(folder)) {
+      const path = folder + '/' + name;
+      if (module.FS.isFile(module.FS.stat(path).mode)) all[name] = module.FS.readFile(path);
+    }
+    return all;
+  }
+
+  const api = window.rasterlab = {
+    state: 'loading', exitCode: null, transcript: '', snaps: {}, screen, files,
+  };
+
+  // --- The canvas --------------------------------------------------------------------------
+
+  // 4:3 as a VGA monitor shows it, as wide as a whole multiple of the picture where that fits.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const box = screenBox.getBoundingClientRect();
+    const high = Math.max(240, window.innerHeight - box.top - 16);
+    let width = Math.floor(Math.min(box.width, high * 4 / 3) * ratio);
+    if (width >= canvas.width) width -= width % canvas.width;
+    width -= width % 4;
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = width * 3 / 4 / ratio + 'px';
+  }
+  window.addEventListener('resize', fit);
+
+  function show(rgba, width, height, firstRow, rows) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      fit();
+    }
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, rows), 0, firstRow);
+    if (performance.getEntriesByName('rasterlab-first-picture').length === 0) {
+      performance.mark('rasterlab-first-picture');
+    }
+  }
+
+  // --- Status ------------------------------------------------------------------------------
+
+  const stateWords = {
+    loading: 'loading…', running: 'running', waiting: 'waiting for a key', ended: 'ended',
+  };
+  function showStatus() {
+    let words = stateWords[api.state];
+    if (api.state === 'ended') words += ' with exit code ' + api.exitCode;
+    else if (!script && document.activeElement !== canvas) words += ' (click the screen to type)';
+    statusLine.textContent = words;
+    statusLine.className = api.state === 'ended' && api.exitCode !== 0 ? 'failed' : '';
+  }
+  canvas.addEventListener('focus', showStatus);
+  canvas.addEventListener('blur', showStatus);
+
+  function notice(text) {
+    for (const line of text.split('\n')) {
+      if (line === '') continue;
+      const item = document.createElement('li');
+      item.textContent = line;
+      noticeList.append(item);
+    }
+  }
+
+  // --- Files -------------------------------------------------------------------------------
+
+  function download(name, bytes, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  let listed = '';
+  function refreshFiles() {
+    const all = files();
+    const names = Object.keys(all).filter((name) => !(dataEditor && name === 'data.txt')).sort();
+    const signature = names.map((name) => name + ':' + all[name].length + ':' + cp866.decode(all[name])).join('\n');
+    if (signature === listed) return;
+    listed = signature;
+    fileList.replaceChildren();
+    for (const name of names) {
+      const item = document.createElement('li');
+      const details = document.createElement('details');
+      const summary = document.createElement('summary');
+      summary.textContent = name + ' (' + all[name].length + ' bytes) ';
+      const save = document.createElement('button');
+      save.type = 'button';
+      save.textContent = 'Download';
+      save.addEventListener('click', () => download(name, files()[name], 'application/octet-stream'));
+      summary.append(save);
+      const text = document.createElement('pre');
+      text.textContent = cp866.decode(all[name]);
+      details.append(summary, text);
+      item.append(details);
+      fileList.append(item);
+    }
+    noFiles.hidden = names.length > 0 || dataEditor !== null;
+  }
+
+  function writeDataFile() {
+    if (dataEditor && module && module.FS && folder) module.FS.writeFile(folder + '/data.txt', encodeCp866(dataEditor.value));
+  }
+  if (dataEditor) {
+    dataEditor.addEventListener('input', writeDataFile);
+    document.getElementById('data-file').addEventListener('change', async (event) => {
+      const file = event.target.files[0];
+      if (!file) return;
+      dataEditor.value = cp866.decode(new Uint8Array(await file.arrayBuffer()));
+      writeDataFile();
+    });
+  }
+
+  // --- Buttons -----------------------------------------------------------------------------
+
+  document.getElementById('restart').addEventListener('click', () => {
+    if (api.state === 'loading') return;
+    module._web_restart();
+    canvas.focus();
+  });
+  document.getElementById('save').addEventListener('click', () => {
+    if (api.state === 'loading') return;
+    const at = module._web_picture_png() >> 2;
+    const bytes = module.HEAPU8.slice(module.HEAP32[at], module.HEAP32[at] + module.HEAP32[at + 1]);
+    download('rasterlab-' + demo + '-' + ++pictures + '.png', bytes, 'image/png');
+  });
+  canvas.addEventListener('pointerdown', () => canvas.focus());
+
+  // --- The module's side of the page -------------------------------------------------------
+
+  const page = {
+    program(name, help) {
+      helpBox.textContent = help;
+    },
+    runStarts(runFolder) {
+      folder = runFolder;
+      api.exitCode = null;
+      api.transcript = '';
+      api.snaps = {};
+      noticeList.replaceChildren();
+      writeDataFile();
+      if (!script) canvas.focus();
+      return script;
+    },
+    show,
+    setState(state) {
+      api.state = state;
+      showStatus();
+    },
+    transcript(text) {
+      api.transcript += text;
+    },
+    notice,
+    snap(name) {
+      api.snaps[name] = screen();
+    },
+    filesMayHaveChanged: refreshFiles,
+    ended(code) {
+      api.exitCode = code;
+    },
+    wake() {
+      if (wakeUp) wakeUp();
+    },
+    sleep(ms) {
+      return new Promise((resolve) => {
+        let timer = null;
+        wakeUp = () => {
+          wakeUp = null;
+          clearTimeout(timer);
+          resolve();
+        };
+        if (ms >= 0) timer = setTimeout(wakeUp, ms);
+      });
+    },
+  };
+
+  fit();
+  showStatus();
+  // The object handed in becomes the module itself: its exports and file system appear on it
+  // before the program starts.
+  module = { rasterlabPage: page, print: notice, printErr: notice };
+  rasterlabDemo(module);
+})();
