@@ -110,26 +110,29 @@ void AwaitInput(int fd) {
     }
 }
 
+Refusal CannotRead(const std::string& name, const std::string& why) {
+    return Refusal{"cannot read the input script " + name + ": " + why};
+}
+
 // Reads all of fd as the script named name, up to the largest script.
 std::string ReadScript(int fd, const std::string& name) {
-    const std::string cannot = "cannot read the input script " + name + ": ";
     struct stat st{};
-    if (fstat(fd, &st) != 0) throw Refusal{cannot + std::strerror(errno)};
-    if (S_ISDIR(st.st_mode)) throw Refusal{cannot + std::strerror(EISDIR)};
-    const std::string tooLarge = cannot + "it is larger than 64 MB";
-    if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > LargestScript) throw Refusal{tooLarge};
+    if (fstat(fd, &st) != 0) throw CannotRead(name, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw CannotRead(name, std::strerror(EISDIR));
+    const Refusal tooLarge = CannotRead(name, "it is larger than 64 MB");
+    if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > LargestScript) throw tooLarge;
     std::string text(S_ISREG(st.st_mode) ? size_t(st.st_size) + 1 : 0, '\0');
     size_t used = 0;
     for (;;) {
         if (used == text.size()) {
-            if (used > LargestScript) throw Refusal{tooLarge};
+            if (used > LargestScript) throw tooLarge;
             text.resize(std::min(std::max(2 * used, size_t(1) << 16), LargestScript + 1));
         }
         AwaitInput(fd);
         const ssize_t n = read(fd, text.data() + used, text.size() - used);
         if (n > 0) used += size_t(n);
         else if (n == 0) break;
-        else if (errno != EINTR) throw Refusal{cannot + std::strerror(errno)};
+        else if (errno != EINTR) throw CannotRead(name, std::strerror(errno));
     }
     text.resize(used);
     return text;
@@ -137,11 +140,11 @@ std::string ReadScript(int fd, const std::string& name) {
 
 std::string ReadInputScript(const Settings& settings, bool standardInputOpen) {
     if (settings.input.empty()) {
-        if (!standardInputOpen) throw Refusal{"cannot read the input script standard input: " + std::string(std::strerror(EBADF))};
+        if (!standardInputOpen) throw CannotRead("standard input", std::strerror(EBADF));
         return ReadScript(STDIN_FILENO, "standard input");
     }
     const int fd = open(settings.input.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Refusal{"cannot read the input script " + settings.input + ": " + std::strerror(errno)};
+    if (fd < 0) throw CannotRead(settings.input, std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { close(fd); }
