@@ -237,7 +237,7 @@ class Headless final : public Frontend {
 public:
     Headless(HeadlessOptions options, const ScriptSummary& summary)
         : options_(std::move(options)), script_(options_.script) {
-        if (summary.snaps && options_.snapshotDir.empty())
+        if (summary.snaps && options_.snapshotDir.empty() && !options_.snapped)
             Notice("headless: RASTERLAB_SNAPSHOTS is not set, so the script's {snap NAME} pictures are not saved");
     }
 
@@ -294,10 +294,10 @@ public:
         // Snapshots still in the script show the final screen.
         while (const Item* item = script_.Peek()) {
             if (item->kind == Item::Key) break;
-            if (item->kind == Item::Snap) Snap(item->name, s);
+            if (item->kind == Item::Snap) TakeSnap(item->name, s);
             script_.Pop();
         }
-        if (!options_.snapshotDir.empty()) Snap("end", s);
+        WriteSnapshot("end", s);
         if (lostSnapshots_ > 0) {
             Notice("headless: " + std::to_string(lostSnapshots_) + (lostSnapshots_ == 1 ? " snapshot file" : " snapshot files") +
                    " could not be written, so the run ends with exit code 64 instead of " + std::to_string(exitCode));
@@ -328,7 +328,7 @@ private:
             } else if (item->kind == Item::Frames) {
                 dueFrames_ = std::max(dueFrames_, baseFrames_ + item->amount);
             } else if (item->kind == Item::Snap && Due() && look_ > eventLook_) {
-                Snap(item->name, s);
+                TakeSnap(item->name, s);
             } else {
                 return;
             }
@@ -336,7 +336,12 @@ private:
         }
     }
 
-    void Snap(const std::string& name, const Screen& s) {
+    void TakeSnap(const std::string& name, const Screen& s) {
+        if (options_.snapped) options_.snapped(name, s);
+        WriteSnapshot(name, s);
+    }
+
+    void WriteSnapshot(const std::string& name, const Screen& s) {
         if (options_.snapshotDir.empty()) return;
         const std::string base = options_.snapshotDir + "/" + name;
         errno = 0;

@@ -2,6 +2,7 @@
 // makes it pass, snapshots as indexed PNGs, the console transcript on a stream.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ struct HeadlessOptions {
     std::ostream* transcript;    // UTF-8 transcript (standard output for a program)
     std::ostream* notices;       // one-line messages (standard error)
     bool graphics = true;        // false: the graphics start-up fails
+    // Called with each {snap NAME} of the script as it is taken, whether or not it is written.
+    std::function<void(const std::string& name, const Screen& s)> snapped = nullptr;
 };
 
 // A script that cannot be read: an unknown key name, an unclosed brace, a bad number or name,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "boundary/console.h"
 #include "boundary/frontends/headless.h"
@@ -179,6 +180,25 @@ TEST_F(Headless, SnapsWithoutASnapshotFolderAreWarnedOfOnce) {
     pc::StartMachine(pc::MakeHeadless({"x", "", &transcript, &notices, true}));
     const std::string both = notices.str();
     EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 1);   // not for a script without snaps
+}
+
+TEST_F(Headless, EachSnapIsHandedOnAsItIsTaken) {
+    static std::vector<std::string> taken;   // with the first line of the screen then
+    taken.clear();
+    pc::HeadlessOptions options{"x{snap a}y{snap last}", "", &transcript, &notices, true};
+    options.snapped = [](const std::string& name, const pc::Screen& s) {
+        taken.push_back(name + ":" + pc::TextLines(s)[0]);
+    };
+    pc::StartMachine(pc::MakeHeadless(std::move(options)));
+    EXPECT_EQ(pc::RunBody([] {
+                  pc::ReadKey();
+                  pc::Write("1");
+                  pc::ReadKey();
+                  pc::Write("2");
+              }),
+              0);
+    EXPECT_EQ(taken, (std::vector<std::string>{"a:1", "last:12"}));   // the one left over at the end too
+    EXPECT_EQ(notices.str(), "");   // they are not lost
 }
 
 TEST_F(Headless, ASnapshotThatCannotBeWrittenMakesTheEnd64) {
