@@ -167,6 +167,9 @@
 
   document.getElementById('restart').addEventListener('click', () => {
     if (api.state === 'loading') return;
+    // The next run begins now: no state of the last one stays to be read.
+    api.state = 'running';
+    api.exitCode = null;
     module._web_restart();
     canvas.focus();
   });
