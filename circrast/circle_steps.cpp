@@ -4,11 +4,13 @@ namespace circrast {
 
 namespace {
 
-int16_t I16(int v) { return static_cast<int16_t>(v); }
+using pc::Add16;
+using pc::Sub16;
+using pc::Wrap16;
 
 class Quadrant {
 public:
-    explicit Quadrant(int16_t radius) : y_(radius), D_(I16(2 * (1 - radius))) {
+    explicit Quadrant(int16_t radius) : y_(radius), D_(Wrap16(2 * (1 - radius))) {
         steps_.push_back({0, Move::Start, x_, y_, D_});
     }
 
@@ -16,13 +18,13 @@ public:
         const int16_t limit = 0;
         // The three tests look at D one after the other, so a pass can make more than one move.
         while (y_ > limit) {
-            k_ = I16(k_ + 1);
+            k_ = Add16(k_, 1);
             if (D_ < 0) {
-                const int16_t d = I16(2 * D_ + 2 * y_ - 1);
+                const int16_t d = Wrap16(2 * D_ + 2 * y_ - 1);
                 Make(d <= 0 ? Move::Horizontal : Move::Diagonal);
             }
             if (D_ > 0) {
-                const int16_t d = I16(2 * D_ - 2 * x_ - 1);
+                const int16_t d = Wrap16(2 * D_ - 2 * x_ - 1);
                 Make(d <= 0 ? Move::Diagonal : Move::Vertical);
             }
             if (D_ == 0) Make(Move::Diagonal);
@@ -35,17 +37,17 @@ private:
     void Make(Move move) {
         switch (move) {
             case Move::Horizontal:
-                x_ = I16(x_ + 1);
-                D_ = I16(D_ + 2 * x_ + 1);
+                x_ = Add16(x_, 1);
+                D_ = Wrap16(D_ + 2 * x_ + 1);
                 break;
             case Move::Diagonal:
-                x_ = I16(x_ + 1);
-                y_ = I16(y_ - 1);
-                D_ = I16(D_ + 2 * x_ - 2 * y_ + 2);
+                x_ = Add16(x_, 1);
+                y_ = Sub16(y_, 1);
+                D_ = Wrap16(D_ + 2 * x_ - 2 * y_ + 2);
                 break;
             case Move::Vertical:
-                y_ = I16(y_ - 1);
-                D_ = I16(D_ - 2 * y_ + 1);
+                y_ = Sub16(y_, 1);
+                D_ = Wrap16(D_ - 2 * y_ + 1);
                 break;
             case Move::Start:
                 break;
@@ -65,10 +67,10 @@ private:
 std::vector<Step> QuadrantSteps(int16_t radius) { return Quadrant(radius).Run(); }
 
 std::array<Point, 4> Images(const Step& step, Point centre) {
-    const Point rightBelow{I16(centre.x + step.x), I16(centre.y + step.y)};
-    const Point leftBelow{I16(centre.x - step.x), I16(centre.y + step.y)};
-    const Point rightAbove{I16(centre.x + step.x), I16(centre.y - step.y)};
-    const Point leftAbove{I16(centre.x - step.x), I16(centre.y - step.y)};
+    const Point rightBelow{Add16(centre.x, step.x), Add16(centre.y, step.y)};
+    const Point leftBelow{Sub16(centre.x, step.x), Add16(centre.y, step.y)};
+    const Point rightAbove{Add16(centre.x, step.x), Sub16(centre.y, step.y)};
+    const Point leftAbove{Sub16(centre.x, step.x), Sub16(centre.y, step.y)};
     if (step.move == Move::Start) return {leftBelow, rightBelow, rightAbove, leftAbove};
     return {rightBelow, leftBelow, rightAbove, leftAbove};
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "boundary/fixed_width.h"
+
 namespace circrast {
 
 enum class Move : uint8_t { Start, Horizontal, Diagonal, Vertical };
@@ -21,10 +23,7 @@ struct Step {
 // The start point and every move of the method, in order.
 std::vector<Step> QuadrantSteps(int16_t radius);
 
-struct Point {
-    int16_t x, y;
-    bool operator==(const Point&) const = default;
-};
+using Point = pc::ScreenPoint;
 
 // The four screen images of a step's point about the centre, in the order they are plotted:
 // the start point has the first pair the other way round.

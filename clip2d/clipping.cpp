@@ -1,5 +1,6 @@
 #include "clip2d/clipping.h"
 
+#include "boundary/fixed_width.h"
 #include "boundary/real.h"
 #include "boundary/text.h"
 
@@ -7,10 +8,9 @@ namespace clip2d {
 namespace {
 
 // Coordinates meet in 32-bit integers that wrap on overflow.
-int32_t Wrap(uint32_t bits) { return static_cast<int32_t>(bits); }
-int32_t Mul(int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-int32_t Sub(int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t Add(int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+using pc::Add32;
+using pc::Mul32;
+using pc::Sub32;
 
 double Real(int32_t v) { return static_cast<double>(v); }
 
@@ -26,15 +26,15 @@ void MarkSides(std::string& code, const Window& w, int32_t x, int32_t y) {
 
 void Accept(SegmentRecord& s, const Window& w, Edge edge, int32_t x, int32_t y) {
     if (BothOutside(s) || StraddlesEdge(s, w, edge))
-        AddHit(s, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        AddHit(s, pc::Wrap16(x), pc::Wrap16(y));
 }
 
 // The line through the end points met with each edge, in the order and the forms of the
 // original arithmetic: slope and intercept for the side edges, one quotient for the top,
 // inverse slope plus the x at y = 0 for the bottom.
 void FindCrossings(SegmentRecord& s, const Window& w) {
-    const double b = Real(Sub(Mul(s.Y1, s.X2), Mul(s.Y2, s.X1))) / Real(Sub(s.X2, s.X1));
-    const double m = Real(Sub(s.Y2, s.Y1)) / Real(Sub(s.X2, s.X1));
+    const double b = Real(Sub32(Mul32(s.Y1, s.X2), Mul32(s.Y2, s.X1))) / Real(Sub32(s.X2, s.X1));
+    const double m = Real(Sub32(s.Y2, s.Y1)) / Real(Sub32(s.X2, s.X1));
 
     const int32_t yRight = pc::Round(m * Real(w.XMax) + b);
     if (Between(w.YMin, yRight, w.YMax)) Accept(s, w, RightEdge, w.XMax, yRight);
@@ -42,12 +42,14 @@ void FindCrossings(SegmentRecord& s, const Window& w) {
     const int32_t yLeft = pc::Round(m * Real(w.XMin) + b);
     if (Between(w.YMin, yLeft, w.YMax)) Accept(s, w, LeftEdge, w.XMin, yLeft);
 
-    const int32_t topNumerator = Add(Sub(Mul(s.X2, s.Y1), Mul(s.X1, s.Y2)), Mul(w.YMin, Sub(s.X1, s.X2)));
-    const int32_t xTop = pc::Round(Real(topNumerator) / Real(Sub(s.Y1, s.Y2)));
+    const int32_t topNumerator =
+        Add32(Sub32(Mul32(s.X2, s.Y1), Mul32(s.X1, s.Y2)), Mul32(w.YMin, Sub32(s.X1, s.X2)));
+    const int32_t xTop = pc::Round(Real(topNumerator) / Real(Sub32(s.Y1, s.Y2)));
     if (Between(w.XMin, xTop, w.XMax)) Accept(s, w, TopEdge, xTop, w.YMin);
 
-    const double c = Real(Sub(Mul(s.X1, s.Y2), Mul(s.X2, s.Y1))) / Real(Sub(s.Y2, s.Y1));
-    const int32_t xBottom = pc::Round(Real(w.YMax) * (Real(Sub(s.X1, s.X2)) / Real(Sub(s.Y1, s.Y2))) + c);
+    const double c = Real(Sub32(Mul32(s.X1, s.Y2), Mul32(s.X2, s.Y1))) / Real(Sub32(s.Y2, s.Y1));
+    const int32_t xBottom =
+        pc::Round(Real(w.YMax) * (Real(Sub32(s.X1, s.X2)) / Real(Sub32(s.Y1, s.Y2))) + c);
     if (Between(w.XMin, xBottom, w.XMax)) Accept(s, w, BottomEdge, xBottom, w.YMax);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "boundary/fixed_width.h"
 #include "boundary/real.h"
 
 namespace clip3d {
@@ -10,9 +11,9 @@ namespace {
 
 // P1 + round(D * t), coordinate by coordinate.
 Vec3 PointAt(Vec3 p1, Vec3 d, double t) {
-    return {WrapAdd(pc::Round(double(d.X) * t), p1.X),
-            WrapAdd(pc::Round(double(d.Y) * t), p1.Y),
-            WrapAdd(pc::Round(double(d.Z) * t), p1.Z)};
+    return {pc::Add32(pc::Round(double(d.X) * t), p1.X),
+            pc::Add32(pc::Round(double(d.Y) * t), p1.Y),
+            pc::Add32(pc::Round(double(d.Z) * t), p1.Z)};
 }
 
 // On the inner side of every face (a point on a face counts as inside).

@@ -1,6 +1,7 @@
 #include "clip3d/display.h"
 
 #include "boundary/console.h"
+#include "boundary/fixed_width.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"
 #include "clip3d/clipping.h"
@@ -10,15 +11,15 @@ namespace clip3d {
 namespace {
 
 // Only the low 16 bits of a coordinate reach the device.
-int16_t ScreenX(Vec3 p) { return int16_t(p.Y); }
-int16_t ScreenY(Vec3 p) { return int16_t(p.X); }
+int16_t ScreenX(Vec3 p) { return pc::Wrap16(p.Y); }
+int16_t ScreenY(Vec3 p) { return pc::Wrap16(p.X); }
 
 void MoveTo(Vec3 p) { pc::MoveTo(ScreenX(p), ScreenY(p)); }
 void LineTo(Vec3 p) { pc::LineTo(ScreenX(p), ScreenY(p)); }
 
 void ToScreen(TurnPoint& p) {
-    p.X = WrapAdd(p.X, kOffsetX);
-    p.Y = WrapAdd(p.Y, kOffsetY);
+    p.X = pc::Add32(p.X, kOffsetX);
+    p.Y = pc::Add32(p.Y, kOffsetY);
 }
 
 std::array<Vec3, 4> FaceCorners(const Body& body, std::size_t face) {
@@ -134,12 +135,12 @@ bool Show(Body& body, SpaceSegment& segment, bool bodyReady, bool segmentReady, 
             choice = char(pc::ReadKey());
             ApplyModeKey(segment, segmentReady, choice);
             switch (choice) {
-                case 'g': speed.X = WrapAdd(speed.X, 1); break;
-                case 'b': speed.X = WrapSub(speed.X, 1); break;
-                case 'h': speed.Y = WrapAdd(speed.Y, 1); break;
-                case 'n': speed.Y = WrapSub(speed.Y, 1); break;
-                case 'j': speed.Z = WrapAdd(speed.Z, 1); break;
-                case 'm': speed.Z = WrapSub(speed.Z, 1); break;
+                case 'g': speed.X = pc::Add32(speed.X, 1); break;
+                case 'b': speed.X = pc::Sub32(speed.X, 1); break;
+                case 'h': speed.Y = pc::Add32(speed.Y, 1); break;
+                case 'n': speed.Y = pc::Sub32(speed.Y, 1); break;
+                case 'j': speed.Z = pc::Add32(speed.Z, 1); break;
+                case 'm': speed.Z = pc::Sub32(speed.Z, 1); break;
                 case 'd':
                     if (segmentReady && bodyReady) {
                         body.Reset();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "boundary/fixed_width.h"
 #include "boundary/real.h"
 
 namespace clip3d {
@@ -29,16 +30,16 @@ void TurnPoint::Reset() {
 // Each axis rounds its results before the next one takes them; pc::Round stops the program
 // with run-time error 207 when a coordinate leaves 32 bits.
 void TurnPoint::Turn(Vec3 delta, Vec3 pivot) {
-    AngleX = WrapAdd(AngleX, delta.X) % 360;
-    AngleY = WrapAdd(AngleY, delta.Y) % 360;
-    AngleZ = WrapAdd(AngleZ, delta.Z) % 360;
+    AngleX = pc::Add32(AngleX, delta.X) % 360;
+    AngleY = pc::Add32(AngleY, delta.Y) % 360;
+    AngleZ = pc::Add32(AngleZ, delta.Z) % 360;
     const double a = AngleX * kDegree;
     const double b = AngleY * kDegree;
     const double c = AngleZ * kDegree;
 
-    const double x = WrapSub(BaseX, pivot.X);
-    const double y = WrapSub(BaseY, pivot.Y);
-    const double z = WrapSub(BaseZ, pivot.Z);
+    const double x = pc::Sub32(BaseX, pivot.X);
+    const double y = pc::Sub32(BaseY, pivot.Y);
+    const double z = pc::Sub32(BaseZ, pivot.Z);
 
     // About X: +Y goes toward -Z.
     X = int32_t(x);
@@ -57,9 +58,9 @@ void TurnPoint::Turn(Vec3 delta, Vec3 pivot) {
     X = xc;
     Y = yc;
 
-    X = WrapAdd(X, pivot.X);
-    Y = WrapAdd(Y, pivot.Y);
-    Z = WrapAdd(Z, pivot.Z);
+    X = pc::Add32(X, pivot.X);
+    Y = pc::Add32(Y, pivot.Y);
+    Z = pc::Add32(Z, pivot.Z);
 }
 
 void Body::Init(Vec3 left, Vec3 right) {

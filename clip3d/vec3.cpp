@@ -2,14 +2,18 @@
 
 namespace clip3d {
 
+using pc::Add32;
+using pc::Mul32;
+using pc::Sub32;
+
 int32_t Dot(Vec3 a, Vec3 b) {
-    return WrapAdd(WrapAdd(WrapMul(a.X, b.X), WrapMul(a.Y, b.Y)), WrapMul(a.Z, b.Z));
+    return Add32(Add32(Mul32(a.X, b.X), Mul32(a.Y, b.Y)), Mul32(a.Z, b.Z));
 }
 
 Vec3 Cross(Vec3 a, Vec3 b) {
-    return {WrapSub(WrapMul(a.Y, b.Z), WrapMul(a.Z, b.Y)),
-            WrapSub(WrapMul(a.Z, b.X), WrapMul(a.X, b.Z)),
-            WrapSub(WrapMul(a.X, b.Y), WrapMul(a.Y, b.X))};
+    return {Sub32(Mul32(a.Y, b.Z), Mul32(a.Z, b.Y)),
+            Sub32(Mul32(a.Z, b.X), Mul32(a.X, b.Z)),
+            Sub32(Mul32(a.X, b.Y), Mul32(a.Y, b.X))};
 }
 
 double MinReal(double a, double b) { return a < b ? a : b; }

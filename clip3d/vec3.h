@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "boundary/fixed_width.h"
+
 namespace clip3d {
 
 struct Vec3 {
@@ -12,13 +14,13 @@ struct Vec3 {
     friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
-// Wrapping 32-bit arithmetic, done in unsigned so that overflow is defined.
-inline int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-inline int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-inline int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
-
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {WrapAdd(a.X, b.X), WrapAdd(a.Y, b.Y), WrapAdd(a.Z, b.Z)}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {WrapSub(a.X, b.X), WrapSub(a.Y, b.Y), WrapSub(a.Z, b.Z)}; }
+// Coordinate by coordinate, wrapping.
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+    return {pc::Add32(a.X, b.X), pc::Add32(a.Y, b.Y), pc::Add32(a.Z, b.Z)};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+    return {pc::Sub32(a.X, b.X), pc::Sub32(a.Y, b.Y), pc::Sub32(a.Z, b.Z)};
+}
 
 // A.X*B.X + A.Y*B.Y + A.Z*B.Z, wrapping.
 int32_t Dot(Vec3 a, Vec3 b);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "boundary/files.h"
+#include "boundary/fixed_width.h"
 #include "boundary/graph.h"
 #include "boundary/real.h"
 #include "boundary/text.h"
@@ -15,18 +16,19 @@ const char* const BresenhamTable = "D:\\lab\\bin\\result2.txt";
 
 namespace {
 
-// 16-bit integer arithmetic, wrapping as the program's integers do.
-int16_t Wrap(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+using pc::Add16;
+using pc::Sub16;
+using pc::Wrap16;
 
 struct ScreenEnds {
     int16_t X1, Y1, X2, Y2;
 };
 
 ScreenEnds ToScreen(Segment s) {
-    return {Wrap(s.x1 + 320), Wrap(240 - s.y1), Wrap(s.x2 + 320), Wrap(240 - s.y2)};
+    return {Add16(s.x1, 320), Sub16(240, s.y1), Add16(s.x2, 320), Sub16(240, s.y2)};
 }
 
-void Plot(int32_t x, int32_t y, uint16_t colour) { pc::PutPixel(Wrap(x), Wrap(y), colour); }
+void Plot(int32_t x, int32_t y, uint16_t colour) { pc::PutPixel(Wrap16(x), Wrap16(y), colour); }
 
 }  // namespace
 
@@ -34,11 +36,11 @@ int16_t Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 std::vector<Step> TraceDda(Segment s, uint8_t colour) {
     const auto [X1, Y1, X2, Y2] = ToScreen(s);
-    const int adx = std::abs(Wrap(X2 - X1)), ady = std::abs(Wrap(Y2 - Y1));
+    const int adx = std::abs(Sub16(X2, X1)), ady = std::abs(Sub16(Y2, Y1));
     const int L = adx >= ady ? adx : ady;
     std::vector<Step> steps;
     if (L == 0) return steps;   // ends that coincide: no step
-    const double dx = double(Wrap(X2 - X1)) / L, dy = double(Wrap(Y2 - Y1)) / L;
+    const double dx = double(Sub16(X2, X1)) / L, dy = double(Sub16(Y2, Y1)) / L;
     double x = X1 + 0.5 * Sign(dx), y = Y1 + 0.5 * Sign(dy);
     for (int i = 1; i <= L; ++i) {
         steps.push_back({x - 320, 240 - y});
@@ -61,7 +63,7 @@ std::vector<Step> TraceStepwise(Segment s, uint16_t colour) {
         }
         return steps;
     }
-    const double m = double(Wrap(Y2 - Y1)) / double(Wrap(X2 - X1));
+    const double m = double(Sub16(Y2, Y1)) / double(Sub16(X2, X1));
     const int left = X1 < X2 ? X1 : X2, right = X1 < X2 ? X2 : X1;
     double y = X1 < X2 ? Y1 : Y2;
     for (int X = left; X <= right; ++X) {
@@ -75,26 +77,26 @@ std::vector<Step> TraceStepwise(Segment s, uint16_t colour) {
 std::vector<Step> TraceBresenham(Segment s, uint8_t colour) {
     const auto [X1, Y1, X2, Y2] = ToScreen(s);
     int16_t x = X1, y = Y1;
-    int16_t deltaX = Wrap(std::abs(Wrap(X2 - X1))), deltaY = Wrap(std::abs(Wrap(Y2 - Y1)));
-    const int16_t s1 = Sign(double(Wrap(X2 - X1))), s2 = Sign(double(Wrap(Y2 - Y1)));
+    int16_t deltaX = Wrap16(std::abs(Sub16(X2, X1))), deltaY = Wrap16(std::abs(Sub16(Y2, Y1)));
+    const int16_t s1 = Sign(double(Sub16(X2, X1))), s2 = Sign(double(Sub16(Y2, Y1)));
     int16_t interchange = 0;
     if (deltaY > deltaX) {
         std::swap(deltaX, deltaY);
         interchange = 1;
     }
-    int16_t e = Wrap(2 * deltaY - deltaX);
+    int16_t e = Wrap16(2 * deltaY - deltaX);
     std::vector<Step> steps;
     for (int i = 1; i <= deltaX; ++i) {
         pc::PutPixel(x, y, colour);
         steps.push_back({double(x - 320), double(240 - y)});
         while (e >= 0) {
-            if (interchange == 1) x = Wrap(x + s1);
-            else y = Wrap(y + s2);
-            e = Wrap(e - 2 * deltaX);
+            if (interchange == 1) x = Add16(x, s1);
+            else y = Add16(y, s2);
+            e = Wrap16(e - 2 * deltaX);
         }
-        if (interchange == 1) y = Wrap(y + s2);
-        else x = Wrap(x + s1);
-        e = Wrap(e + 2 * deltaY);
+        if (interchange == 1) y = Add16(y, s2);
+        else x = Add16(x, s1);
+        e = Wrap16(e + 2 * deltaY);
     }
     return steps;
 }

@@ -6,12 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "boundary/fixed_width.h"
+
 namespace rotate2d {
 
-struct Point {
-    int16_t x, y;
-    bool operator==(const Point&) const = default;
-};
+using Point = pc::ScreenPoint;
 
 // Nine points, numbered 1 to 9; point 9 equals point 1 and closes the outline.
 struct Brick {

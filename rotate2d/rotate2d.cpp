@@ -1,6 +1,7 @@
 #include "rotate2d/rotate2d.h"
 
 #include "boundary/console.h"
+#include "boundary/fixed_width.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"
 
@@ -8,7 +9,7 @@ namespace rotate2d {
 
 namespace {
 
-int16_t I16(int v) { return static_cast<int16_t>(v); }
+using pc::Wrap16;
 
 // The closed outline 1-2-3-4-5-6-7-8-1, then the four edges across.
 void Outline(const Brick& brick) {
@@ -22,13 +23,13 @@ void Outline(const Brick& brick) {
 
 void BuildScreenBrick(Brick& figure) {
     const int16_t maxX = pc::GetMaxX(), maxY = pc::GetMaxY();
-    BuildBrick(I16(maxX / 3), I16(maxY / 3), I16(maxX / 12), I16(maxY / 25), I16(maxY / 3),
-               I16(maxX / 21), figure);
+    BuildBrick(Wrap16(maxX / 3), Wrap16(maxY / 3), Wrap16(maxX / 12), Wrap16(maxY / 25),
+               Wrap16(maxY / 3), Wrap16(maxX / 21), figure);
 }
 
 Point RotationCentre() {
     const int16_t maxX = pc::GetMaxX(), maxY = pc::GetMaxY();
-    return {I16(maxX / 12 + maxX / 3), I16(maxY / 20 + maxY / 3)};
+    return {Wrap16(maxX / 12 + maxX / 3), Wrap16(maxY / 20 + maxY / 3)};
 }
 
 void DrawBrick(const Brick& brick) {

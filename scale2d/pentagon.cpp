@@ -1,6 +1,6 @@
 #include "scale2d/pentagon.h"
 
-#include "boundary/real.h"
+#include "boundary/fixed_width.h"
 
 namespace scale2d {
 
@@ -9,8 +9,8 @@ Pentagon Shape() { return Pentagon{{{{30, 150}, {30, 70}, {75, 10}, {120, 70}, {
 void ScalePentagon(double kx, double ky, Pentagon source, Pentagon& result) {
     for (int i = 1; i <= 5; ++i) {
         // Only the low 16 bits of the rounded product remain.
-        result(i).x = static_cast<int16_t>(pc::Round(source(i).x * kx));
-        result(i).y = static_cast<int16_t>(pc::Round(source(i).y * ky));
+        result(i).x = pc::Round16(source(i).x * kx);
+        result(i).y = pc::Round16(source(i).y * ky);
     }
 }
 

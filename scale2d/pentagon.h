@@ -5,12 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "boundary/fixed_width.h"
+
 namespace scale2d {
 
-struct Point {
-    int16_t x, y;
-    bool operator==(const Point&) const = default;
-};
+using Point = pc::ScreenPoint;
 
 // Five points, numbered 1 to 5; point 5 joins back to point 1.
 struct Pentagon {

@@ -1,6 +1,12 @@
 #include "seedfill/span_fill.h"
 
+#include "boundary/fixed_width.h"
+
 namespace seedfill {
+
+using pc::Add16;
+using pc::Sub16;
+using pc::Wrap16;
 
 SpanFill::SpanFill(Surface& screen, uint16_t borderColour, uint16_t fillColour)
     : screen_(screen), borderColour_(borderColour), fillColour_(fillColour) {}
@@ -8,7 +14,7 @@ SpanFill::SpanFill(Surface& screen, uint16_t borderColour, uint16_t fillColour)
 void SpanFill::SeedFill(int16_t x, int16_t y) { FillSpan(x, y, 1, x, x); }
 
 bool SpanFill::Stops(int32_t x, int16_t y) {
-    const uint16_t colour = screen_.GetPixel(static_cast<int16_t>(x), y);
+    const uint16_t colour = screen_.GetPixel(Wrap16(x), y);
     return colour == borderColour_ || colour == fillColour_;
 }
 
@@ -18,19 +24,19 @@ bool SpanFill::Stops(int32_t x, int16_t y) {
 SpanFill::Call SpanFill::PaintSpan(const Seed& seed) {
     int16_t left = seed.x;
     int16_t right = seed.x;
-    do left = static_cast<int16_t>(left - 1); while (!Stops(left, seed.y));
-    do right = static_cast<int16_t>(right + 1); while (!Stops(right, seed.y));
-    left = static_cast<int16_t>(left + 1);
-    right = static_cast<int16_t>(right - 1);
+    do left = Sub16(left, 1); while (!Stops(left, seed.y));
+    do right = Add16(right, 1); while (!Stops(right, seed.y));
+    left = Add16(left, 1);
+    right = Sub16(right, 1);
     screen_.Line(left, seed.y, right, seed.y);
 
     Call call{};
     call.left = left;
     call.right = right;
 
-    const auto ahead = static_cast<int16_t>(seed.y + seed.dir);
-    const auto back = static_cast<int16_t>(seed.y - seed.dir);
-    const auto reverse = static_cast<int16_t>(-seed.dir);
+    const int16_t ahead = Add16(seed.y, seed.dir);
+    const int16_t back = Sub16(seed.y, seed.dir);
+    const int16_t reverse = Wrap16(-seed.dir);
     call.scans[0] = {ahead, seed.dir, left, int32_t{right} + 1};
     call.scans[1] = {back, reverse, left, seed.parentLeft};
     call.scans[2] = {back, reverse, seed.parentRight, right};
@@ -48,7 +54,7 @@ std::optional<SpanFill::Seed> SpanFill::NextSeed(Call& call) {
             continue;
         }
         if (!Stops(call.c, scan.row))
-            return Seed{static_cast<int16_t>(call.c), scan.row, scan.dir, call.left, call.right};
+            return Seed{Wrap16(call.c), scan.row, scan.dir, call.left, call.right};
         ++call.c;
     }
     return std::nullopt;

@@ -4,20 +4,16 @@
 #include <cmath>
 #include <utility>
 
-#include "boundary/real.h"
+#include "boundary/fixed_width.h"
 
 namespace shade3d {
 
 namespace {
 
-int16_t RoundTo16(double v) {
-    return static_cast<int16_t>(pc::Round(v));
-}
-
-// 16-bit whole-number arithmetic, wrapping as the machine's registers do.
-int16_t Mul16(int16_t a, int16_t b) { return static_cast<int16_t>(int32_t(a) * int32_t(b)); }
-int16_t Sub16(int16_t a, int16_t b) { return static_cast<int16_t>(int32_t(a) - int32_t(b)); }
-int16_t Add16(int16_t a, int16_t b) { return static_cast<int16_t>(int32_t(a) + int32_t(b)); }
+using pc::Add16;
+using pc::Mul16;
+using pc::Round16;
+using pc::Sub16;
 
 int16_t Depth(const Solid& solid, const SolidFace& f) {
     return Add16(Add16(solid.vertices[size_t(f.I0)].VZ, solid.vertices[size_t(f.I1)].VZ),
@@ -49,7 +45,7 @@ int16_t Shade(double nx, double ny, double nz, const LightDirection& light) {
     nx /= len;
     ny /= len;
     nz /= len;
-    const int16_t d = RoundTo16((((light.x * nx) / 1000 + (light.y * ny) / 1000) +
+    const int16_t d = Round16((((light.x * nx) / 1000 + (light.y * ny) / 1000) +
                                  (light.z * nz) / 1000) * 59);
     return (d < -60 || d > 0) ? 0 : d;
 }
@@ -57,7 +53,7 @@ int16_t Shade(double nx, double ny, double nz, const LightDirection& light) {
 // Column of the edge from (x0, y0) to (x1, y1) in row y; a flat edge divides by 1.
 int16_t EdgeColumn(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t y) {
     const int16_t rows = y1 == y0 ? 1 : Sub16(y1, y0);
-    return RoundTo16(double(Mul16(Sub16(x1, x0), Sub16(y, y0))) / rows + x0);
+    return Round16(double(Mul16(Sub16(x1, x0), Sub16(y, y0))) / rows + x0);
 }
 
 }  // namespace
@@ -65,8 +61,8 @@ int16_t EdgeColumn(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t y) {
 LightDirection AimLight(const LightPosition& light) {
     const int16_t s = Add16(Add16(Mul16(light.y, light.y), Mul16(light.x, light.x)), 2500);
     const double len = std::sqrt(double(s));
-    return {RoundTo16((light.x / len) * 1000), RoundTo16((-light.y / len) * 1000),
-            RoundTo16((-50 / len) * 1000)};
+    return {Round16((light.x / len) * 1000), Round16((-light.y / len) * 1000),
+            Round16((-50 / len) * 1000)};
 }
 
 void DrawSolid(Solid& solid, const LightDirection& light, FrameBuffer& fb) {

@@ -2,17 +2,11 @@
 
 #include <cmath>
 
-#include "boundary/real.h"
+#include "boundary/fixed_width.h"
 
 namespace shade3d {
 
-namespace {
-
-int16_t RoundTo16(double v) {
-    return static_cast<int16_t>(pc::Round(v));
-}
-
-}  // namespace
+using pc::Round16;
 
 Solid StartSolid() {
     Solid s;
@@ -42,23 +36,23 @@ void TurnSolid(Solid& solid, double dX, double dY, double dZ) {
     const double cosB = std::cos(solid.spinY), sinB = std::sin(solid.spinY);
     const double cosC = std::cos(solid.spinZ), sinC = std::sin(solid.spinZ);
     for (SolidVertex& v : solid.vertices) {
-        v.VY = RoundTo16(v.MY * cosA + v.MZ * sinA);
-        v.VZ = RoundTo16(v.MZ * cosA - v.MY * sinA);
+        v.VY = Round16(v.MY * cosA + v.MZ * sinA);
+        v.VZ = Round16(v.MZ * cosA - v.MY * sinA);
 
-        v.VX = RoundTo16(v.MX * cosB + v.VZ * sinB);
-        v.VZ = RoundTo16(v.VZ * cosB - v.MX * sinB);
+        v.VX = Round16(v.MX * cosB + v.VZ * sinB);
+        v.VZ = Round16(v.VZ * cosB - v.MX * sinB);
 
         const int16_t t = v.VY;
-        v.VY = RoundTo16(t * cosC + v.VX * sinC);
-        v.VX = RoundTo16(v.VX * cosC - t * sinC);
+        v.VY = Round16(t * cosC + v.VX * sinC);
+        v.VX = Round16(v.VX * cosC - t * sinC);
 
-        v.VZ = static_cast<int16_t>(v.VZ + solid.distance);
+        v.VZ = pc::Add16(v.VZ, solid.distance);
     }
 }
 
 ScreenPoint ProjectVertex(const SolidVertex& v) {
-    const double f = 180.0 / static_cast<int16_t>(v.VZ + 180);
-    return {RoundTo16(v.VX * f + 160), RoundTo16(100 - v.VY * f)};
+    const double f = 180.0 / pc::Add16(v.VZ, 180);
+    return {Round16(v.VX * f + 160), Round16(100 - v.VY * f)};
 }
 
 }  // namespace shade3d

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "boundary/fixed_width.h"
+
 namespace shade3d {
 
 struct SolidVertex {
@@ -37,10 +39,7 @@ Solid StartSolid();
 // from its model coordinates: about x, then y, then z, each rounded before the next.
 void TurnSolid(Solid& solid, double dX, double dY, double dZ);
 
-struct ScreenPoint {
-    int16_t x, y;
-    bool operator==(const ScreenPoint&) const = default;
-};
+using pc::ScreenPoint;
 
 // Perspective from an eye 180 units in front of the plane z = 0, through the screen's centre.
 ScreenPoint ProjectVertex(const SolidVertex& v);

@@ -165,7 +165,7 @@ TEST(Clip3dBody, ReversedCornersGiveOutwardNormalsAndCoincidentOnesZero) {
 TEST(Clip3dBody, NormalProductsWrapIn32Bits) {
     Body b;
     b.Init({0, 0, 0}, {70000, 70000, 1});
-    EXPECT_EQ(b.Normal[0].Z, WrapMul(70000, 70000));   // 4.9e9 wraps
+    EXPECT_EQ(b.Normal[0].Z, pc::Mul32(70000, 70000));   // 4.9e9 wraps
     EXPECT_EQ(b.Normal[0].Z, 605032704);
 }
 
