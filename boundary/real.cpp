@@ -1,6 +1,7 @@
 #include "boundary/real.h"
 
 #include <cmath>
+#include <limits>
 
 #include "boundary/files.h"
 #include "boundary/machine.h"
@@ -15,35 +16,40 @@ int32_t InRange(long double rounded) {
     return static_cast<int32_t>(rounded);
 }
 
+constexpr long double PowerOfTwo(int n) {
+    long double p = 1;
+    for (; n > 0; --n) p *= 2;
+    return p;
+}
+
+// Splitting a long double after the 40 bits of the 6-byte real's significand: the splitter
+// is 2^(bits dropped) + 1. Below the limit its product cannot overflow; above it lies no
+// double.
+constexpr int kDroppedBits = std::numeric_limits<long double>::digits - 40;
+constexpr long double kSplitter = PowerOfTwo(kDroppedBits) + 1;
+constexpr long double kSplitLimit = std::numeric_limits<long double>::max() / kSplitter;
+static_assert(kSplitLimit > std::numeric_limits<double>::max(), "needs a long double wider than a double");
+
 }  // namespace
+
+// Both roundings to nearest even rely on the default rounding mode, which no program changes.
 
 int32_t Round(double v) {
     return InRange(std::round(v));   // halves away from zero, in any rounding mode
 }
 
-int32_t RoundHalfEven(long double v) {
-    long double rounded = std::round(v);
-    // An exact half went away from zero; bring it back to the even neighbour. The difference
-    // is exact: rounded lies within a half of v.
-    if (std::fabs(rounded - v) == 0.5L && std::fmod(rounded, 2.0L) != 0) {
-        rounded -= std::copysign(1.0L, v);
-    }
-    return InRange(rounded);
-}
+int32_t RoundHalfEven(long double v) { return InRange(std::rint(v)); }
 
-double Real48(double v) {
-    if (v == 0 || !std::isfinite(v)) return v;
-    // v = fraction * 2^exponent with 0.5 <= |fraction| < 1; keep 40 bits of the fraction.
-    int exponent;
-    const double fraction = std::frexp(v, &exponent);
-    const double scaled = std::ldexp(fraction, 40);   // exact, |scaled| < 2^40
-    const double whole = std::trunc(scaled);
-    const double rest = std::fabs(scaled - whole);    // exact
-    double kept = whole;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) kept += std::copysign(1.0, v);
-    // Rounding up may carry into a 41st bit (2^40): still exact, and ldexp may overflow to
-    // infinity as the rounded value would.
-    return std::ldexp(kept, exponent - 40);
+double Real48(long double v) {
+    // Zero keeps its sign; NaN, infinity and values beyond every double become what a double
+    // makes of them.
+    if (!std::isnormal(v) || std::fabs(v) > kSplitLimit) return static_cast<double>(v);
+    // Veltkamp's splitting: the high part is v rounded to 40 bits, to nearest, ties to even,
+    // in a few operations. A double holds it exactly in its normal range; below that it
+    // becomes a subnormal.
+    const long double scaled = kSplitter * v;
+    const long double high = scaled + (v - scaled);
+    return static_cast<double>(high);
 }
 
 }  // namespace pc

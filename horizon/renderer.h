@@ -10,12 +10,8 @@
 namespace horizon {
 
 // The program's real type: a double holding a value with the 40-bit significand of the 6-byte
-// real. Formulas themselves are evaluated in long double.
+// real, as pc::Real48 rounds it. Formulas themselves are evaluated in long double.
 using Real = double;
-
-// A value held as a Real: rounded once from extended precision to a 40-bit significand, nearest,
-// ties to even. (Rounding a long double through double first could round twice.)
-Real HeldAsReal(long double v);
 
 // The program's Round: to the nearest integer, exact halves to the even neighbour, kept to
 // 16 bits (wrapping).
@@ -24,7 +20,7 @@ int16_t Round(long double v);
 // z = f(u, v); no state, no side effects.
 using SurfaceFunction = Real (*)(Real u, Real v);
 
-// The fixed view, read by every plot.
+// The view settings with their start values; every plot reads them.
 struct ViewSettings {
     Real AxisAngleX = 0.39269908169853807;   // pi/8 held as a Real: screen direction of the x axis
     Real AxisAngleY = 0.39269908169853807;   // screen direction of the y axis
@@ -37,11 +33,10 @@ struct ViewSettings {
     int16_t GridYTo = 170;                   // inclusive; the y step is always 1
     bool DrawAxes = true;                    // the three axis lines after each surface
 };
-extern ViewSettings View;
 
 // Screen offsets of grid point (x, y) from the screen origin.
-int16_t ColumnOffset(int16_t x, int16_t y);
-int16_t RowOffset(int16_t x, int16_t y);
+int16_t ColumnOffset(const ViewSettings& view, int16_t x, int16_t y);
+int16_t RowOffset(const ViewSettings& view, int16_t x, int16_t y);
 
 // Where a grid point lands: its pixel, and its height (2 * ScreenOriginY minus the row, so
 // larger is higher on the screen).
@@ -50,8 +45,8 @@ struct ProjectedPoint {
     int16_t row;
     int16_t height;
 };
-ProjectedPoint ProjectPoint(SurfaceFunction f, Real scaleX, Real scaleY, Real scaleZ,
-                            int16_t x, int16_t y);
+ProjectedPoint ProjectPoint(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real scaleY,
+                            Real scaleZ, int16_t x, int16_t y);
 
 // The lowest and the highest height drawn so far in every screen column 0..maxX.
 class Horizons {
@@ -72,9 +67,9 @@ private:
 struct AxisLine {
     int16_t x1, y1, x2, y2;
 };
-std::array<AxisLine, 3> AxisLines(int16_t maxY);
+std::array<AxisLine, 3> AxisLines(const ViewSettings& view, int16_t maxY);
 
 // Draws one surface (and the axes, if DrawAxes) over what is on the screen.
-void PlotSurface(SurfaceFunction f, Real scaleX, Real scaleY, Real scaleZ);
+void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real scaleY, Real scaleZ);
 
 }  // namespace horizon

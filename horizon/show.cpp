@@ -45,10 +45,11 @@ const std::array<ShowStep, 7> Show = {{
 
 void Program() {
     StartGraphics();
-    View.DrawAxes = true;
+    ViewSettings view;
+    view.DrawAxes = true;
     for (size_t i = 0; i < Show.size(); ++i) {
         const ShowStep& step = Show[i];
-        PlotSurface(step.function, step.scaleX, step.scaleY, step.scaleZ);
+        PlotSurface(view, step.function, step.scaleX, step.scaleY, step.scaleZ);
         pc::OutTextXY(0, 10, pc::CP(step.prompt));
         pc::ReadKey();   // a two-part key is two presses: its second part ends the next wait
         if (i + 1 < Show.size()) pc::ClearDevice();

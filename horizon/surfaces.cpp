@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "boundary/real.h"
+
 namespace horizon {
 
 namespace {
@@ -15,35 +17,35 @@ Extended SquaredRadius(Real u, Real v) { return Extended(u) * u + Extended(v) * 
 Real RippleUp(Real u, Real v) {
     const Extended q = SquaredRadius(u, v);
     if (q == 0) return 0;
-    return HeldAsReal(std::sin(q) / q);
+    return pc::Real48(std::sin(q) / q);
 }
 
 Real RippleDown(Real u, Real v) {
     const Extended q = SquaredRadius(u, v);
     if (q == 0) return 0;
-    return HeldAsReal(-std::sin(q) / q);
+    return pc::Real48(-std::sin(q) / q);
 }
 
 Real FastRippleUp(Real u, Real v) {
     const Extended w = SquaredRadius(u, v) * SquaredRadius(u, v);
     if (w == 0) return 0;
-    return HeldAsReal(std::sin(w) / w);
+    return pc::Real48(std::sin(w) / w);
 }
 
 Real FastRippleDown(Real u, Real v) {
     const Extended w = SquaredRadius(u, v) * SquaredRadius(u, v);
     if (w == 0) return 0;
-    return HeldAsReal(-std::sin(w) / w);
+    return pc::Real48(-std::sin(w) / w);
 }
 
-Real CosProduct(Real u, Real v) { return HeldAsReal(std::cos(Extended(u) * v)); }
+Real CosProduct(Real u, Real v) { return pc::Real48(std::cos(Extended(u) * v)); }
 
 Real QuarticSaddle(Real u, Real v) {
-    return HeldAsReal(((Extended(u) * v) * (Extended(u) - v)) * (Extended(u) + v));
+    return pc::Real48(((Extended(u) * v) * (Extended(u) - v)) * (Extended(u) + v));
 }
 
 Real SineProduct(Real u, Real v) {
-    return HeldAsReal((std::sin(Extended(u) * 2) * 0.5L) * std::sin(Extended(v) * 2));
+    return pc::Real48((std::sin(Extended(u) * 2) * 0.5L) * std::sin(Extended(v) * 2));
 }
 
 }  // namespace horizon

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <sstream>
 
 #include "boundary/frontends/headless.h"
@@ -15,21 +16,25 @@
 namespace {
 
 TEST(Real48, HeldValuesOfTheShow) {
-    // The scales and angles as the programs hold them, to the last bit.
+    // The scales and angles as the programs hold them, to the last bit, from the nearest
+    // double and from the nearest extended value alike.
     struct Case {
-        double decimal, held;
+        long double decimal;
+        double held;
     };
     const Case cases[] = {
-        {0.017, 0.016999999999995907},
-        {0.013, 0.01300000000000523},
-        {0.02, 0.020000000000010232},
-        {0.01, 0.010000000000005116},
-        {std::numbers::pi / 8, 0.39269908169853807},
-        {std::numbers::pi / 180, 0.017453292519945762},
+        {0.017L, 0.016999999999995907},
+        {0.013L, 0.01300000000000523},
+        {0.02L, 0.020000000000010232},
+        {0.01L, 0.010000000000005116},
+        {std::numbers::pi_v<long double> / 8, 0.39269908169853807},
+        {std::numbers::pi_v<long double> / 180, 0.017453292519945762},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pc::Real48(c.decimal), c.held) << c.decimal;
-        EXPECT_EQ(pc::Real48(-c.decimal), -c.held) << c.decimal;
+        const double plain = static_cast<double>(c.decimal);
+        EXPECT_EQ(pc::Real48(plain), c.held) << plain;
+        EXPECT_EQ(pc::Real48(-plain), -c.held) << plain;
+        EXPECT_EQ(pc::Real48(c.decimal), c.held) << plain;
     }
 }
 
@@ -87,6 +92,52 @@ TEST(Real48, FortyBitsNearestTiesToEven) {
     EXPECT_TRUE(std::signbit(pc::Real48(-0.0)));
     EXPECT_EQ(pc::Real48(0.0), 0.0);
     EXPECT_TRUE(std::isnan(pc::Real48(std::nan(""))));
+}
+
+TEST(Real48, FromExtendedPrecisionRoundsOnce) {
+    const long double ulp = std::ldexp(1.0L, -39);   // of a 40-bit significand in [1, 2)
+    const long double below = std::ldexp(1.0L, -60);  // past the 53 bits of a double
+    struct Case {
+        long double value, held;
+    };
+    const Case cases[] = {
+        {1 + ulp / 2, 1},                       // a tie goes to the even neighbour
+        {1 + 3 * ulp / 2, 1 + 2 * ulp},
+        {1 + ulp / 2 + below, 1 + ulp},         // above the tie; through a double: the tie, down
+        {-(1 + ulp / 2 + below), -(1 + ulp)},
+        {1 + ulp / 2 - below / 4, 1},
+        {2 - ulp / 4, 2},                       // rounding up carries into the exponent
+        {-(2 - ulp / 2), -2},                   // a tie between 2 - ulp (odd) and 2
+        {2 - ulp + ulp / 8, 2 - ulp},
+        {0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::Real48(c.value), double(c.held)) << double(c.value);
+}
+
+TEST(Real48, EveryHeldValueIsTheNearest40BitOneTiesToEven) {
+    // Random extended values, a quarter of them exact ties and a quarter next to one: the held
+    // value keeps 40 bits, lies within half a unit of the 40th bit, and at a tie is even.
+    std::mt19937_64 random(48);
+    for (int k = 0; k < 200000; ++k) {
+        uint64_t significand = random() | (uint64_t{1} << 63);
+        const uint64_t half = uint64_t{1} << 23;   // of the 40th bit, among the 64
+        if (k % 4 == 1) significand = (significand & ~(2 * half - 1)) | half;
+        if (k % 4 == 2) significand = (significand & ~(2 * half - 1)) | (half + 1);
+        if (k % 4 == 3) significand = (significand & ~(2 * half - 1)) | (half - 1);
+        const int exponent = int(random() % 400) - 200;
+        const long double v = std::ldexp(static_cast<long double>(significand), exponent - 63) * (k % 3 ? 1 : -1);
+        const double held = pc::Real48(v);
+
+        int heldExponent;
+        const long double kept = std::ldexp(std::frexp(static_cast<long double>(held), &heldExponent), 40);
+        ASSERT_EQ(kept, std::trunc(kept)) << "more than 40 bits: " << double(v);
+        const long double unit = std::ldexp(1.0L, exponent - 39);   // of the 40th bit
+        const long double distance = std::fabs(v - held);
+        ASSERT_LE(distance, unit / 2) << double(v);
+        if (distance == unit / 2) {
+            ASSERT_EQ(std::fmod(kept, 2.0L), 0) << "a tie kept odd: " << double(v);
+        }
+    }
 }
 
 TEST(Round, HalvesAwayFromZero) {

@@ -13,6 +13,7 @@ namespace {
 // One PlotSurface for each step of the show, on a screen that is up and cleared.
 void BM_PlotSurface(benchmark::State& state) {
     const horizon::ShowStep& step = horizon::Show[size_t(state.range(0))];
+    const horizon::ViewSettings view;
     std::ostringstream sink;
     pc::StartMachine(pc::MakeHeadless({"", "", &sink, &sink}));
     int16_t driver = pc::VGA, mode = pc::VGAHi;
@@ -21,7 +22,7 @@ void BM_PlotSurface(benchmark::State& state) {
         state.PauseTiming();
         pc::ClearDevice();
         state.ResumeTiming();
-        horizon::PlotSurface(step.function, step.scaleX, step.scaleY, step.scaleZ);
+        horizon::PlotSurface(view, step.function, step.scaleX, step.scaleY, step.scaleZ);
     }
     pc::CloseGraph();
 }

@@ -26,41 +26,9 @@ constexpr Real Scale013 = 0.01300000000000523;
 constexpr Real Scale02 = 0.020000000000010232;
 constexpr Real Scale01 = 0.010000000000005116;
 
-TEST(HorizonRealTest, TheDecimalsOfTheShowAreHeldAsTheGivenReals) {
-    struct Case { long double decimal; double plain; Real held; };
-    const Case cases[] = {
-        {0.017L, 0.017, Scale017}, {0.013L, 0.013, Scale013},
-        {0.02L, 0.02, Scale02}, {0.01L, 0.01, Scale01},
-        {Pi / 8, 3.14159265358979323846 / 8, 0.39269908169853807},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(HeldAsReal(c.decimal), c.held) << double(c.decimal);
-        EXPECT_EQ(pc::Real48(c.plain), c.held) << c.plain;
-    }
-    EXPECT_EQ(ViewSettings{}.AxisAngleX, 0.39269908169853807);
-    EXPECT_EQ(ViewSettings{}.AxisAngleY, 0.39269908169853807);
-}
-
-TEST(HorizonRealTest, HeldAsRealRoundsOnceToFortyBitsWithTiesToEven) {
-    const long double ulp = std::ldexp(1.0L, -39);   // of a 40-bit significand in [1, 2)
-    struct Case { long double value; long double held; };
-    const Case cases[] = {
-        {1 + ulp / 2, 1},                          // a tie goes to the even neighbour
-        {1 + 3 * ulp / 2, 1 + 2 * ulp},
-        {1 + ulp / 2 + std::ldexp(1.0L, -60), 1 + ulp},   // above the tie; through double it would round twice, down
-        {-(1 + ulp / 2 + std::ldexp(1.0L, -60)), -(1 + ulp)},
-        {1 + ulp / 2 - std::ldexp(1.0L, -62), 1},
-        {2 - ulp / 4, 2},                          // rounding up carries into the exponent
-        {-(2 - ulp / 2), -2},                      // a tie between 2 - ulp (odd) and 2
-        {2 - ulp + ulp / 8, 2 - ulp},
-        {0, 0},
-    };
-    for (const Case& c : cases) EXPECT_EQ(HeldAsReal(c.value), double(c.held)) << double(c.value);
-}
-
-TEST(HorizonRealTest, HeldAsRealAgreesWithTheBoundarysRealOnDoubles) {
-    for (double v : {0.017, 1.0 / 3, -2.890000000001, 1e-5, 12345.678901234567, -0.0503, 6.02e23})
-        EXPECT_EQ(HeldAsReal(v), pc::Real48(v)) << v;
+TEST(HorizonViewTest, TheAxisAnglesArePiOver8HeldAsAReal) {
+    EXPECT_EQ(ViewSettings{}.AxisAngleX, pc::Real48(Pi / 8));
+    EXPECT_EQ(ViewSettings{}.AxisAngleY, pc::Real48(Pi / 8));
 }
 
 TEST(HorizonRoundTest, ExactHalvesGoToTheEvenNeighbour) {
@@ -94,7 +62,7 @@ TEST(HorizonRoundTest, KeepsSixteenBitsAndEndsWithError207Beyond32) {
 }
 
 TEST(HorizonOffsetTest, ColumnAndRowOffsetsOfTheStartView) {
-    View = ViewSettings{};
+    const ViewSettings view;
     struct Case { int16_t x, y, column, row; };
     const Case cases[] = {
         {-170, -170, 0, 130},    // the first grid point
@@ -106,16 +74,15 @@ TEST(HorizonOffsetTest, ColumnAndRowOffsetsOfTheStartView) {
         {-2000, 0, -1848, 765},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ColumnOffset(c.x, c.y), c.column) << c.x << "," << c.y;
-        EXPECT_EQ(RowOffset(c.x, c.y), c.row) << c.x << "," << c.y;
+        EXPECT_EQ(ColumnOffset(view, c.x, c.y), c.column) << c.x << "," << c.y;
+        EXPECT_EQ(RowOffset(view, c.x, c.y), c.row) << c.x << "," << c.y;
     }
 }
 
 TEST(HorizonProjectTest, TheFirstGridPointOfRippleUp) {
-    View = ViewSettings{};
-    const Real z = RippleUp(HeldAsReal(Scale017 * -170.0L), HeldAsReal(Scale017 * -170.0L));
+    const Real z = RippleUp(pc::Real48(Scale017 * -170.0L), pc::Real48(Scale017 * -170.0L));
     EXPECT_NEAR(z, -0.0503, 0.0001);
-    const ProjectedPoint p = ProjectPoint(RippleUp, Scale017, Scale017, 200, -170, -170);
+    const ProjectedPoint p = ProjectPoint(ViewSettings{}, RippleUp, Scale017, Scale017, 200, -170, -170);
     EXPECT_EQ(p.column, 320);
     EXPECT_EQ(p.row, 380);
     EXPECT_EQ(p.height, 100);
@@ -138,9 +105,9 @@ const ShowSurface ShowSurfaces[] = {
 };
 
 TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
-    View = ViewSettings{};
+    const ViewSettings view;
     for (const ShowSurface& s : ShowSurfaces) {
-        const ProjectedPoint origin = ProjectPoint(s.f, s.scaleXY, s.scaleXY, s.scaleZ, 0, 0);
+        const ProjectedPoint origin = ProjectPoint(view, s.f, s.scaleXY, s.scaleXY, s.scaleZ, 0, 0);
         EXPECT_EQ(origin.column, 320) << s.name;
         EXPECT_EQ(origin.row, s.originRow) << s.name;
         EXPECT_EQ(origin.height, 480 - s.originRow) << s.name;
@@ -148,7 +115,7 @@ TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
         int rowMin = 10000, rowMax = -10000, columnMin = 10000, columnMax = -10000;
         for (int x = -170; x <= 170; x += 5) {
             for (int y = -170; y <= 170; ++y) {
-                const ProjectedPoint p = ProjectPoint(s.f, s.scaleXY, s.scaleXY, s.scaleZ, int16_t(x), int16_t(y));
+                const ProjectedPoint p = ProjectPoint(view, s.f, s.scaleXY, s.scaleXY, s.scaleZ, int16_t(x), int16_t(y));
                 rowMin = std::min<int>(rowMin, p.row);
                 rowMax = std::max<int>(rowMax, p.row);
                 columnMin = std::min<int>(columnMin, p.column);
@@ -169,12 +136,12 @@ TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
 // exactly 280.5, rounded to 280); at (-125, -115) z*100 = 34.49999999957 with u, v held, but
 // 34.5000000003 with them unrounded.
 TEST(HorizonProjectTest, QuarticSaddleRowsNextToAHalfDependOnTheHeldReals) {
-    View = ViewSettings{};
+    const ViewSettings view;
     struct Case { int16_t x, y; int16_t t; };
     const Case cases[] = {{-165, -85, 281}, {85, 165, -281}, {-125, -115, 34}, {125, 115, 34}};
     for (const Case& c : cases) {
-        const ProjectedPoint p = ProjectPoint(QuarticSaddle, Scale01, Scale01, 100, c.x, c.y);
-        EXPECT_EQ(p.row, 240 + RowOffset(c.x, c.y) - c.t) << c.x << "," << c.y;
+        const ProjectedPoint p = ProjectPoint(view, QuarticSaddle, Scale01, Scale01, 100, c.x, c.y);
+        EXPECT_EQ(p.row, 240 + RowOffset(view, c.x, c.y) - c.t) << c.x << "," << c.y;
     }
 }
 
@@ -208,8 +175,7 @@ TEST(HorizonArraysTest, EqualHeightsFailAndColumnsAreIndependent) {
 }
 
 TEST(HorizonAxisTest, TheThreeLinesOfTheStartView) {
-    View = ViewSettings{};
-    const std::array<AxisLine, 3> lines = AxisLines(479);
+    const std::array<AxisLine, 3> lines = AxisLines(ViewSettings{}, 479);
     EXPECT_EQ((std::array<int16_t, 4>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
               (std::array<int16_t, 4>{320, 0, 320, 479}));
     EXPECT_EQ((std::array<int16_t, 4>{lines[1].x1, lines[1].y1, lines[1].x2, lines[1].y2}),
@@ -217,6 +183,9 @@ TEST(HorizonAxisTest, TheThreeLinesOfTheStartView) {
     EXPECT_EQ((std::array<int16_t, 4>{lines[2].x1, lines[2].y1, lines[2].x2, lines[2].y2}),
               (std::array<int16_t, 4>{-1528, -525, 2168, 1005}));
 }
+
+// The view of the plot under way; the chosen-height surface below reads it too.
+ViewSettings PlotView;
 
 // Plots on the screen of a fresh headless machine with the graphics device up.
 class HorizonPlotTest : public ::testing::Test {
@@ -226,9 +195,8 @@ protected:
         int16_t driver = pc::VGA, mode = pc::VGAHi;
         pc::InitGraph(driver, mode, "");
         ASSERT_EQ(pc::GraphResult(), pc::grOk);
-        View = ViewSettings{};
+        PlotView = ViewSettings{};
     }
-    void TearDown() override { View = ViewSettings{}; }
 
     static bool White(int x, int y) { return pc::TheScreen().Pixel(x, y) == 15; }
 
@@ -242,9 +210,9 @@ protected:
 
     // A view that puts every grid point into the column ScreenOriginX (both axes upright).
     static void OneColumnView(int16_t column) {
-        View.AxisAngleX = View.AxisAngleY = 1.5707963267948966;   // pi/2 as a Real: cos ~ 6e-17
-        View.ScreenOriginX = column;
-        View.DrawAxes = false;
+        PlotView.AxisAngleX = PlotView.AxisAngleY = 1.5707963267948966;   // pi/2: cos ~ 6e-17
+        PlotView.ScreenOriginX = column;
+        PlotView.DrawAxes = false;
     }
 
     std::ostringstream transcript_, notices_;
@@ -254,17 +222,18 @@ protected:
 std::map<std::pair<int, int>, int> Heights;
 Real AtChosenHeight(Real u, Real v) {
     const int16_t x = int16_t(u), y = int16_t(v);
-    return Heights.at({x, y}) - View.ScreenOriginY + RowOffset(x, y);
+    return Heights.at({x, y}) - PlotView.ScreenOriginY + RowOffset(PlotView, x, y);
 }
 int RowOfHeight(int h) { return 2 * 240 - h; }
 
 TEST_F(HorizonPlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
-    View.DrawAxes = false;
-    PlotSurface(RippleUp, Scale017, Scale017, 200);
+    PlotView.DrawAxes = false;
+    PlotSurface(PlotView, RippleUp, Scale017, Scale017, 200);
     std::set<std::pair<int, int>> grid;
     for (int x = -170; x <= 170; x += 5)
         for (int y = -170; y <= 170; ++y) {
-            const ProjectedPoint p = ProjectPoint(RippleUp, Scale017, Scale017, 200, int16_t(x), int16_t(y));
+            const ProjectedPoint p =
+                ProjectPoint(PlotView, RippleUp, Scale017, Scale017, 200, int16_t(x), int16_t(y));
             grid.insert({p.column, p.row});
         }
     const auto white = WhitePixels();
@@ -278,8 +247,8 @@ TEST_F(HorizonPlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
 }
 
 TEST_F(HorizonPlotTest, QuarticSaddleRunsOffTheTopAndTheBottomOfTheScreen) {
-    View.DrawAxes = false;
-    PlotSurface(QuarticSaddle, Scale01, Scale01, 100);
+    PlotView.DrawAxes = false;
+    PlotSurface(PlotView, QuarticSaddle, Scale01, Scale01, 100);
     bool top = false, bottom = false;
     for (int x = 0; x < 640; ++x) {
         top = top || White(x, 0);
@@ -290,19 +259,19 @@ TEST_F(HorizonPlotTest, QuarticSaddleRunsOffTheTopAndTheBottomOfTheScreen) {
 }
 
 TEST_F(HorizonPlotTest, ThePlotDrawsOverTheScreenWithoutClearingIt) {
-    View.GridXFrom = 1;   // an empty grid
-    View.GridXTo = 0;
-    View.DrawAxes = false;
+    PlotView.GridXFrom = 1;   // an empty grid
+    PlotView.GridXTo = 0;
+    PlotView.DrawAxes = false;
     pc::PutPixel(10, 10, 4);
-    PlotSurface(RippleUp, Scale017, Scale017, 200);
+    PlotSurface(PlotView, RippleUp, Scale017, Scale017, 200);
     EXPECT_EQ(pc::TheScreen().Pixel(10, 10), 4);
     EXPECT_EQ(WhitePixels().size(), 0u);
 }
 
 TEST_F(HorizonPlotTest, TheAxesAreTheVerticalAndTwoObliqueLinesThroughTheOrigin) {
-    View.GridXFrom = 1;   // an empty grid: only the axes are drawn
-    View.GridXTo = 0;
-    PlotSurface(RippleUp, Scale017, Scale017, 200);
+    PlotView.GridXFrom = 1;   // an empty grid: only the axes are drawn
+    PlotView.GridXTo = 0;
+    PlotSurface(PlotView, RippleUp, Scale017, Scale017, 200);
     // The oblique lines run from (-1528, 1005) to (2168, -525) and mirrored: y = 240 -+ (x - 320)*1530/3696.
     auto near = [](int y, double ideal) { return std::abs(y - ideal) <= 1.0; };
     for (int y = 0; y < 480; ++y) EXPECT_TRUE(White(320, y)) << y;
@@ -324,10 +293,10 @@ TEST_F(HorizonPlotTest, TheAxesAreTheVerticalAndTwoObliqueLinesThroughTheOrigin)
 }
 
 TEST_F(HorizonPlotTest, NoLinesWithDrawAxesFalse) {
-    View.GridXFrom = 1;
-    View.GridXTo = 0;
-    View.DrawAxes = false;
-    PlotSurface(RippleUp, Scale017, Scale017, 200);
+    PlotView.GridXFrom = 1;
+    PlotView.GridXTo = 0;
+    PlotView.DrawAxes = false;
+    PlotSurface(PlotView, RippleUp, Scale017, Scale017, 200);
     EXPECT_EQ(WhitePixels().size(), 0u);
 }
 
@@ -336,12 +305,12 @@ TEST_F(HorizonPlotTest, NoLinesWithDrawAxesFalse) {
 // y-first it would show.
 TEST_F(HorizonPlotTest, TheGridIsWalkedLineByLineOfConstantX) {
     OneColumnView(320);
-    View.GridXFrom = 0;
-    View.GridXTo = 5;
-    View.GridYFrom = 0;
-    View.GridYTo = 1;
+    PlotView.GridXFrom = 0;
+    PlotView.GridXTo = 5;
+    PlotView.GridYFrom = 0;
+    PlotView.GridYTo = 1;
     Heights = {{{0, 0}, 300}, {{0, 1}, 200}, {{5, 0}, 250}, {{5, 1}, 350}};
-    PlotSurface(AtChosenHeight, 1, 1, 1);
+    PlotSurface(PlotView, AtChosenHeight, 1, 1, 1);
     EXPECT_TRUE(White(320, RowOfHeight(300)));
     EXPECT_TRUE(White(320, RowOfHeight(200)));
     EXPECT_FALSE(White(320, RowOfHeight(250)));
@@ -356,11 +325,11 @@ TEST_F(HorizonPlotTest, RowsOffTheScreenStillEnterTheHorizons) {
     for (const Case& c : cases) {
         pc::ClearDevice();
         OneColumnView(200);
-        View.GridXFrom = View.GridXTo = 0;
-        View.GridYFrom = 0;
-        View.GridYTo = 2;
+        PlotView.GridXFrom = PlotView.GridXTo = 0;
+        PlotView.GridYFrom = 0;
+        PlotView.GridYTo = 2;
         Heights = {{{0, 0}, c.offScreen}, {{0, 1}, c.drawn}, {{0, 2}, c.hidden}};
-        PlotSurface(AtChosenHeight, 1, 1, 1);
+        PlotSurface(PlotView, AtChosenHeight, 1, 1, 1);
         EXPECT_TRUE(White(200, RowOfHeight(c.drawn))) << c.offScreen;
         EXPECT_FALSE(White(200, RowOfHeight(c.hidden))) << c.offScreen;
         EXPECT_EQ(WhitePixels().size(), 1u) << c.offScreen;
@@ -374,10 +343,10 @@ TEST_F(HorizonPlotTest, OnlyColumns1ToGetMaxXArePlotted) {
     for (const auto& [column, plotted] : cases) {
         pc::ClearDevice();
         OneColumnView(column);
-        View.GridXFrom = View.GridXTo = 0;
-        View.GridYFrom = View.GridYTo = 0;
+        PlotView.GridXFrom = PlotView.GridXTo = 0;
+        PlotView.GridYFrom = PlotView.GridYTo = 0;
         Heights = {{{0, 0}, 240}};
-        PlotSurface(AtChosenHeight, 1, 1, 1);
+        PlotSurface(PlotView, AtChosenHeight, 1, 1, 1);
         EXPECT_EQ(WhitePixels().size(), plotted ? 1u : 0u) << column;
         if (plotted) {
             EXPECT_TRUE(White(column, 240)) << column;

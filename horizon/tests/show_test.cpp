@@ -77,9 +77,8 @@ pc::Image Rendered(const Expected& e) {
     pc::SetPalette(1, 8);
     pc::SetBkColor(1);
     pc::SetColor(15);
-    View = ViewSettings{};
     const Real s = pc::Real48(e.scaleXY);
-    PlotSurface(e.f, s, s, e.scaleZ);
+    PlotSurface(ViewSettings{}, e.f, s, s, e.scaleZ);
     pc::OutTextXY(0, 10, pc::CP(e.prompt));
     return pc::Render(pc::TheScreen());
 }
