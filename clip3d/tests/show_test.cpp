@@ -190,7 +190,7 @@ TEST_F(Clip3dShow, TurningKeysAddADegreePerFrame) {
 
 TEST_F(Clip3dShow, ThreeTurnsAndThreeBackStop) {
     const auto run = RunClip3d(kBoxAndSegment + "4\n" + Snap("still") + "ggg" + Snap("moving") +
-                                   "bbb" + Snap("stopped") + "{wait 700}{snap stopped2}" + "d" +
+                                   "bbb{wait 400}{snap stopped}{wait 700}{snap stopped2}" + "d" +
                                    Snap("reset") + "{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
