@@ -1,6 +1,8 @@
 #include "window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +18,9 @@
 
 #include "../machine.h"
 #include "../png.h"
+#include "../stop.h"
 #include "../text.h"
+#include "window_scaler.h"
 
 namespace pc {
 namespace {
@@ -25,14 +29,19 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// The fastest the emulated adapter refreshes (the 256-colour mode's 70 Hz), and what a display
-// that does not tell its rate is taken to run at.
-constexpr int MostFramesPerSecond = 70;
+// The fastest the emulated adapter refreshes (the 256-colour mode's 70 Hz): the window presents
+// no more often than that, nor more often than the display refreshes. A display that does not
+// tell its rate is taken to run at 60 Hz.
+constexpr int MostPresentsPerSecond = 70;
 constexpr int UnknownRefreshRate = 60;
+// The viewer's steps: 70 a second of real time on every display. After a stall longer than this
+// (a busy machine, a dragged window) they are counted afresh rather than caught up at once.
+constexpr int64_t StepsPerSecond = 70;
+constexpr milliseconds MostStepLag{250};
 // The text cursor blinks as the VGA's does: 8 frames of its 70 Hz on, 8 off.
 constexpr microseconds CursorBlinkHalf{8 * 1'000'000 / 70};
 // A wait wakes this often at least, whatever it waits for: text that an input method hands
-// over comes without waking it.
+// over comes without waking it, nor does a stop signal that another thread took.
 constexpr milliseconds LongestSleep{100};
 // Empty polls in a row, each followed at once by the next, that show a program doing nothing
 // but polling.
@@ -156,6 +165,22 @@ std::vector<uint8_t> Cp866Characters(const char* utf8) {
     return out;
 }
 
+// The X connection under a window on X11 (socket -1 elsewhere), and whether Xlib holds events
+// it has already read from the socket, which a sleep on the socket would not see.
+struct X11Connection {
+    int socket = -1;
+    Display* display = nullptr;
+};
+
+X11Connection X11ConnectionOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {ConnectionNumber(info.info.x11.display), info.info.x11.display};
+}
+
+bool EventsAlreadyRead(const X11Connection& x) { return x.display && QLength(x.display) > 0; }
+
 // What waits for the program's next look: a key event, or a screenshot the user asked for,
 // taken at that look so that it shows what the program had done before the key came.
 struct Pending {
@@ -166,9 +191,9 @@ struct Pending {
 class Window final : public Frontend {
 public:
     Window(std::string name, SDL_Window* window)
-        : name_(std::move(name)), window_(window), start_(Clock::now()) {
+        : name_(std::move(name)), window_(window), x11_(X11ConnectionOf(window)), start_(Clock::now()) {
         UpdateRefreshRate();
-        lastPresent_ = lastPump_ = nextFrame_ = lastPassEnd_ = start_;
+        lastPresent_ = lastPump_ = lastPassEnd_ = start_;
         if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
             SDL_UpdateWindowSurface(window_);
@@ -204,6 +229,7 @@ public:
                 return std::nullopt;
             }
             WaitUntil(Clock::time_point::max(), s, true);
+            ExitIfClosed();
         }
     }
 
@@ -216,20 +242,25 @@ public:
         idlePolls_ = onlyPolling ? idlePolls_ + 1 : 0;
         changesAtLastPass_ = s.changes;
         lastLookFoundNothing_ = false;
-        ExitIfClosed();
         if (idlePolls_ >= IdlePollsBeforeSleeping) WaitUntil(now + LongestSleep, s, true);
         else WaitUntil(now + milliseconds(ms), s, false);
+        ExitIfClosed();
         lastPassEnd_ = Clock::now();
     }
 
+    // One viewer step has ended: it is shown when the display is due for a picture, and the next
+    // step begins on time. The steps keep to real time, counted from the first one.
     void Frame(const Screen& s) override {
         Pump();
         ExitIfClosed();
-        if (Stale(s)) Present(s);
-        const Clock::time_point now = Clock::now();
-        if (nextFrame_ + period_ < now) nextFrame_ = now;   // fell behind: pace afresh from here
-        WaitUntil(nextFrame_, s, false);
-        nextFrame_ += period_;
+        PresentIfDue(s);
+        if (steps_ == 0 || Clock::now() > StepTime(steps_) + MostStepLag) {
+            firstStep_ = Clock::now();
+            steps_ = 0;
+        }
+        ++steps_;
+        WaitUntil(StepTime(steps_), s, false);
+        ExitIfClosed();
     }
 
     void Drawing(const Screen& s) override {
@@ -240,8 +271,14 @@ public:
         PresentIfDue(s);
     }
 
-    void Ending(const Screen& s, int) override {
-        if (!closed_) Present(s);
+    // A program that ends with an error leaves its report on the screen, as the machine would,
+    // and the window keeps it until the user has read it: a keystroke, closing the window or
+    // Ctrl+Break end the wait, and the exit code stays the program's. A stop signal still ends
+    // the run with 255.
+    void Ending(const Screen& s, int exitCode) override {
+        if (Ended()) return;
+        Present(s);
+        if (exitCode != 0 && exitCode != 255) AwaitDismissal(s);
     }
 
     bool GraphicsAvailable() const override { return true; }
@@ -259,17 +296,42 @@ public:
     }
 
 private:
-    [[noreturn]] void Close() { throw ProgramExit{255}; }
+    // Closing the window, Ctrl+Break or a stop signal end the program at once, with 255.
+    bool Ended() const { return closed_ || StopSignal() != 0; }
     void ExitIfClosed() {
-        if (closed_) Close();
+        ExitIfStopped();
+        if (closed_) throw ProgramExit{255};
+    }
+    void ExitIfStopped() {
+        if (StopSignal() == 0) return;
+        Notice(name_ + ": " + StopNotice());
+        throw ProgramExit{255};
+    }
+
+    // Keys typed before the end do not count.
+    void AwaitDismissal(const Screen& s) {
+        Pump();
+        std::erase_if(pending_, [](const Pending& p) { return !p.screenshot; });
+        while (!closed_) {
+            WaitUntil(Clock::time_point::max(), s, true);
+            ExitIfStopped();
+            for (; !pending_.empty(); pending_.pop_front()) {
+                const Pending p = pending_.front();
+                if (p.screenshot) Screenshot(s);
+                else if (p.key.down && p.key.keystroke >= 0) return;
+            }
+        }
     }
 
     // --- Events -------------------------------------------------------------------------
 
-    void Pump() {
+    // Takes what the window has been sent; returns how many events that was.
+    int Pump() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) Take(e);
+        int taken = 0;
+        for (; SDL_PollEvent(&e); ++taken) Take(e);
         lastPump_ = Clock::now();
+        return taken;
     }
 
     // Looks at the keyboard between frames are frequent: the system is asked at most once a
@@ -306,6 +368,11 @@ private:
 
     void KeyDown(const SDL_KeyboardEvent& e) {
         const SDL_Scancode sc = e.keysym.scancode;
+        if (sc == SDL_SCANCODE_PAUSE && (e.keysym.mod & KMOD_CTRL)) {   // Ctrl+Break
+            closed_ = true;
+            TakenByWindow(sc);
+            return;
+        }
         const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
         if (enter && (e.keysym.mod & KMOD_ALT)) {
             if (!e.repeat) ToggleFullscreen();
@@ -391,32 +458,46 @@ private:
         const int display = SDL_GetWindowDisplayIndex(window_);
         if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
             rate = mode.refresh_rate;
-        rate = std::min(rate, MostFramesPerSecond);
+        rate = std::min(rate, MostPresentsPerSecond);
         period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000 / rate));
     }
 
+    Clock::time_point StepTime(int64_t step) const {
+        return firstStep_ + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::nanoseconds(step * 1'000'000'000 / StepsPerSecond));
+    }
+
     // Sleeps until `until` (or, with forEvent, until a key event or screenshot waits),
-    // taking the window's events and keeping the picture up to date meanwhile.
+    // taking the window's events and keeping the picture up to date meanwhile. Returns early
+    // when the program is to end.
     void WaitUntil(Clock::time_point until, const Screen& s, bool forEvent) {
         for (;;) {
             PresentIfDue(s);
-            if (forEvent && !pending_.empty()) return;
+            if ((forEvent && !pending_.empty()) || Ended()) return;
             const Clock::time_point now = Clock::now();
             if (now >= until) return;
             const Clock::time_point wake = std::min({until, NextPresent(s, now), now + LongestSleep});
-            if (wake - now >= milliseconds(1)) {
-                const auto ms = std::chrono::duration_cast<milliseconds>(wake - now).count();
-                SDL_Event e;
-                if (SDL_WaitEventTimeout(&e, int(ms))) {
-                    Take(e);
-                    Pump();   // the rest of what came with it
-                }
-                lastPump_ = Clock::now();
-                ExitIfClosed();
-            } else if (wake > now) {
-                std::this_thread::sleep_until(wake);
-            }
+            if (wake - now >= milliseconds(1)) SleepUntil(wake);
+            else if (wake > now) std::this_thread::sleep_until(wake);
         }
+    }
+
+    // Sleeps until wake or until the window is sent something, and takes it. On X11 the sleep is
+    // on the connection's socket: SDL's own wait would, when an event comes, post the window a
+    // wake-up message through a second connection, and should the window be gone by the time
+    // the server delivers it, the X error ends the process.
+    void SleepUntil(Clock::time_point wake) {
+        const int ms = int(std::chrono::duration_cast<milliseconds>(wake - Clock::now()).count());
+        if (x11_.socket < 0) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, ms)) Take(e);
+            Pump();   // the rest of what came with it
+            return;
+        }
+        if (Pump() > 0 || EventsAlreadyRead(x11_)) return;
+        pollfd socket{x11_.socket, POLLIN, 0};
+        poll(&socket, 1, ms);   // a signal ends it early
+        Pump();
     }
 
     // --- Presentation -----------------------------------------------------------------------
@@ -443,16 +524,6 @@ private:
 
     void PresentIfDue(const Screen& s) {
         if (Stale(s) && Clock::now() >= lastPresent_ + period_) Present(s);
-    }
-
-    // The 4:3 picture of a VGA monitor in a window of w x h: as wide as a whole multiple of
-    // the picture's width where the window allows, centred, black around it.
-    static SDL_Rect PictureRect(int w, int h, int pictureWidth) {
-        int width = std::min(w, h * 4 / 3);
-        if (width >= pictureWidth) width = width / pictureWidth * pictureWidth;
-        width -= width % 4;
-        const int height = width * 3 / 4;
-        return {(w - width) / 2, (h - height) / 2, width, height};
     }
 
     void Present(const Screen& s) {
@@ -502,50 +573,25 @@ private:
                           [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
     }
 
-    // Scales the picture into a 32-bit surface of the window's size, nearest-neighbour (each
-    // pixel takes the picture pixel under its centre). Unless whole, only the rows whose picture
-    // rows differ from the picture shown last. Returns the area written.
+    // Scales the picture into a 32-bit surface of the window's size, black around it. Unless
+    // whole, only the rows that differ from the picture shown last. Returns the area written.
     std::optional<SDL_Rect> Scale(const Image& img, SDL_Surface& surface, bool whole) const {
-        const SDL_Rect to = PictureRect(surface.w, surface.h, img.width);
         if (whole) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
         if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
-
-        uint32_t colour[256] = {};
+        uint32_t colours[256] = {};
         for (size_t i = 0; i < img.palette.size() && i < 256; ++i)
-            colour[i] = SDL_MapRGB(surface.format, img.palette[i].r, img.palette[i].g, img.palette[i].b);
-        std::vector<int> fromX(size_t(to.w));
-        for (int x = 0; x < to.w; ++x) fromX[size_t(x)] = (2 * x + 1) * img.width / (2 * to.w);
-
-        const size_t width = size_t(img.width);
-        int first = to.h, last = -1;
-        const uint32_t* previous = nullptr;   // the row just written, and its picture row
-        int previousFrom = -1;
-        for (int y = 0; y < to.h; ++y) {
-            const int fromY = (2 * y + 1) * img.height / (2 * to.h);
-            const uint8_t* from = img.index.data() + size_t(fromY) * width;
-            if (!whole && std::equal(from, from + width, shownImage_.index.data() + size_t(fromY) * width)) {
-                previous = nullptr;
-                continue;
-            }
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
-                                                    ptrdiff_t(to.y + y) * surface.pitch) + to.x;
-            if (previous && previousFrom == fromY) {
-                std::copy(previous, previous + to.w, row);
-            } else {
-                for (int x = 0; x < to.w; ++x) row[x] = colour[from[fromX[size_t(x)]]];
-            }
-            previous = row;
-            previousFrom = fromY;
-            first = std::min(first, y);
-            last = y;
-        }
+            colours[i] = SDL_MapRGB(surface.format, img.palette[i].r, img.palette[i].g, img.palette[i].b);
+        const PixelRect rows = ScalePicture(img, whole ? nullptr : &shownImage_, colours,
+                                            {static_cast<uint8_t*>(surface.pixels), surface.pitch},
+                                            PictureRect(surface.w, surface.h, img.width));
         if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
         if (whole) return SDL_Rect{0, 0, surface.w, surface.h};
-        return SDL_Rect{to.x, to.y + first, to.w, std::max(0, last - first + 1)};
+        return SDL_Rect{rows.x, rows.y, rows.w, rows.h};
     }
 
     std::string name_;
     SDL_Window* window_;
+    X11Connection x11_;
     SDL_Surface* staging_ = nullptr;   // 32-bit pixels for a window of another depth
 
     std::deque<Pending> pending_;
@@ -562,7 +608,8 @@ private:
     Clock::duration period_{};        // one display refresh
     Clock::time_point lastPresent_;
     Clock::time_point lastPump_;
-    Clock::time_point nextFrame_;
+    Clock::time_point firstStep_;     // when the viewer's steps began to be counted
+    int64_t steps_ = 0;               // and how many have begun since
 
     bool shown_ = false;              // something of the screen has been presented
     bool windowChanged_ = false;      // resized, exposed, fullscreen: present again
@@ -591,6 +638,8 @@ std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyN
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The runner catches the stop signals; SDL is not to turn them into a quit of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = SDL_GetError();

@@ -1,13 +1,16 @@
 // The real window under a virtual X server of the test's own, driven by real key events
-// (xdotool): a program run end to end, the keyboard's translation, the picture on the window,
-// pacing, waiting and the ways a program is ended from outside.
+// (xdotool): programs run end to end, the keyboard's translation, the picture on the window,
+// pacing, waiting, the screen left after an error and the ways a program is ended from outside.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -26,6 +29,7 @@ extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLe
 namespace {
 
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
+const std::string Shade3d = RASTERLAB_BINARY_DIR "/shade3d/shade3d";
 
 fs::path FreshDir(const std::string& suffix = "") {
     const fs::path dir = fs::temp_directory_path() /
@@ -55,17 +59,35 @@ std::string DdaTable() {
     return t;
 }
 
-struct WindowLinerast : ::testing::Test {
+bool Appears(const fs::path& file) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!fs::exists(file)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        poll(nullptr, 0, 5);
+    }
+    return true;
+}
+
+// A program run in a window of its own, in a fresh folder.
+struct WindowProgram : ::testing::Test {
     xsession::VirtualX x;
     fs::path dir = FreshDir();
     fs::path scratch = FreshDir("-scratch");
     pid_t pid = -1;
+    xsession::XClient::Window window = 0;
 
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(Linerast)) << Linerast << " is not built";
-        pid = xsession::Spawn({Linerast}, xsession::WindowProgramSettings(x.Display(), scratch.string()), dir.string());
+    void Start(const std::string& program) {
+        ASSERT_TRUE(fs::exists(program)) << program << " is not built";
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int err = open((scratch / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        pid = xsession::Spawn({program}, xsession::WindowProgramSettings(x.Display(), scratch.string()), dir.string(),
+                              quiet, err);
+        close(quiet);
+        close(err);
         ASSERT_GT(pid, 0);
-        ASSERT_NE(x.FocusWindow("linerast"), "") << "linerast's window did not show";
+        const std::optional<xsession::XClient::Window> shown = x.FocusWindow(pid);
+        ASSERT_TRUE(shown) << program << "'s window did not show";
+        window = *shown;
     }
     void TearDown() override {
         if (pid > 0) xsession::WaitExit(pid, 0ms);
@@ -77,16 +99,18 @@ struct WindowLinerast : ::testing::Test {
         pid = -1;
         return code;
     }
-    // The screenshot is taken at the program's first look after the key: once it is there,
-    // the program has drawn everything and polls for its key.
-    bool ScreenshotAppears() {
-        const auto until = std::chrono::steady_clock::now() + 10s;
-        while (!fs::exists(dir / "rasterlab-linerast-1.png")) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            poll(nullptr, 0, 5);
-        }
-        return true;
+    bool Running() { return waitpid(pid, nullptr, WNOHANG) == 0; }
+    std::string Errors() const { return FileBytes(scratch / "err.txt"); }
+    // Screenshot n of the program (F12): taken at its first look after the key, so once it is
+    // there the program has done all it did before it looked.
+    fs::path Screenshot(const std::string& program, int n) {
+        const fs::path shot = dir / ("rasterlab-" + program + "-" + std::to_string(n) + ".png");
+        return x.Xdotool({"key", "F12"}) && Appears(shot) ? shot : fs::path();
     }
+};
+
+struct WindowLinerast : WindowProgram {
+    void SetUp() override { Start(Linerast); }
 };
 
 TEST_F(WindowLinerast, TypedValuesDrawTheThreeMethodsAndAKeyEndsIt) {
@@ -127,26 +151,53 @@ TEST_F(WindowLinerast, TypedValuesDrawTheThreeMethodsAndAKeyEndsIt) {
     EXPECT_FALSE(fs::exists(dir / "rasterlab-linerast-2.png"));
 }
 
+// The ways to end a program from outside: closing the window (as a window manager's close
+// button does), Ctrl+Break, or a stop signal.
 struct Ending {
-    int signal;
+    int signal;   // 0: not a signal
+    const char* keys = "";
+    bool closing = false;
+};
+
+constexpr Ending Closing{0, "", true}, CtrlBreak{0, "ctrl+Break"};
+
+void PrintTo(const Ending& e, std::ostream* out) {
+    if (e.signal) *out << sigabbrev_np(e.signal);
+    else *out << (e.closing ? "closing" : e.keys);
+}
+
+// Ends the program the given way.
+bool EndProgram(WindowProgram& p, const Ending& e) {
+    if (e.signal) return kill(p.pid, e.signal) == 0;
+    if (e.closing) return p.x.CloseWindow(p.window);
+    return p.x.Xdotool({"key", e.keys});
+}
+
+struct EndingCase {
+    Ending ending;
     bool afterDrawing;   // at the key poll after the drawings, or at the console's first read
 };
 
-void PrintTo(const Ending& e, std::ostream* out) {
-    *out << strsignal(e.signal) << (e.afterDrawing ? " after the drawings" : " at the console");
+void PrintTo(const EndingCase& c, std::ostream* out) {
+    PrintTo(c.ending, out);
+    *out << (c.afterDrawing ? " after the drawings" : " at the console");
 }
 
-struct WindowLinerastEnded : WindowLinerast, ::testing::WithParamInterface<Ending> {};
+struct WindowLinerastEnded : WindowLinerast, ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(WindowLinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
     if (GetParam().afterDrawing) {
         ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
-        ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return", "F12"}));
-        ASSERT_TRUE(ScreenshotAppears());
+        ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return"}));
+        ASSERT_NE(Screenshot("linerast", 1), fs::path());
     }
     const auto sent = std::chrono::steady_clock::now();
-    kill(pid, GetParam().signal);
+    ASSERT_TRUE(EndProgram(*this, GetParam().ending));
     EXPECT_EQ(End(5s), 255);
+    if (const int signal = GetParam().ending.signal) {   // and it says so
+        const std::string notice = std::string("\nlinerast: stopped by SIG") + sigabbrev_np(signal) + " (exit code 255)\n";
+        EXPECT_NE(("\n" + Errors()).find(notice), std::string::npos) << Errors();
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
     if (GetParam().afterDrawing) {
         EXPECT_EQ(FileBytes(dir / "result1.txt"), DdaTable());
@@ -159,9 +210,130 @@ TEST_P(WindowLinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, WindowLinerastEnded,
-                         ::testing::Values(Ending{SIGTERM, true}, Ending{SIGINT, true}, Ending{SIGTERM, false},
-                                           Ending{SIGINT, false}));
+INSTANTIATE_TEST_SUITE_P(Ways, WindowLinerastEnded,
+                         ::testing::Values(EndingCase{{SIGTERM}, true}, EndingCase{{SIGINT}, true},
+                                           EndingCase{{SIGHUP}, true}, EndingCase{Closing, true},
+                                           EndingCase{CtrlBreak, true}, EndingCase{{SIGTERM}, false},
+                                           EndingCase{{SIGINT}, false}, EndingCase{{SIGHUP}, false},
+                                           EndingCase{Closing, false}, EndingCase{CtrlBreak, false}));
+
+// A run-time error (1.5 is no whole number: error 106) leaves its report on the text screen, at
+// the cursor after the echo, and the window stays until a key, a close or Ctrl+Break; the exit
+// code is then the error's. A stop signal ends the run as ever, with 255.
+struct Dismissal {
+    Ending ending;
+    int exitCode;
+};
+
+void PrintTo(const Dismissal& d, std::ostream* out) { PrintTo(d.ending, out); }
+
+struct WindowLinerastError : WindowLinerast, ::testing::WithParamInterface<Dismissal> {};
+
+TEST_P(WindowLinerastError, StaysOnTheScreenUntilDismissedAndEndsWithItsNumber) {
+    ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "1.5"}));
+    ASSERT_TRUE(x.Xdotool({"key", "Return"}));
+    const fs::path shot = Screenshot("linerast", 1);
+    ASSERT_NE(shot, fs::path());
+    std::ifstream lines(fs::path(shot).replace_extension(".txt"));
+    std::vector<std::string> text;
+    for (std::string line; std::getline(lines, line);) text.push_back(line);
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text[1], "1.5");
+    EXPECT_EQ(text[2], "Runtime error 106 at 0000:0000.");
+    poll(nullptr, 0, 300);
+    EXPECT_TRUE(Running()) << "the window did not wait";
+
+    ASSERT_TRUE(EndProgram(*this, GetParam().ending));
+    EXPECT_EQ(End(5s), GetParam().exitCode);
+    EXPECT_EQ(Errors().substr(0, 32), "Runtime error 106 at 0000:0000.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dismissals, WindowLinerastError,
+                         ::testing::Values(Dismissal{{0, "space"}, 106}, Dismissal{{0, "Return"}, 106},
+                                           Dismissal{Closing, 106}, Dismissal{CtrlBreak, 106},
+                                           Dismissal{{SIGTERM}, 255}));
+
+// --- shade3d's window ------------------------------------------------------------------------
+
+struct WindowShade3d : WindowProgram {
+    void SetUp() override { Start(Shade3d); }
+};
+
+pc::Image ReadPicture(const fs::path& png) {
+    pc::Image img;
+    EXPECT_TRUE(pc::ReadPng(png.string(), img)) << png;
+    return img;
+}
+
+// The viewer's steps headless after {down Left}: the screen after each of first..last frames.
+std::map<int, pc::Image> HeadlessTurns(const fs::path& dir, int first, int last) {
+    std::string script = "{Enter}{down Left}";
+    for (int n = first; n <= last; ++n) script += "{frames " + std::to_string(n) + "}{snap f" + std::to_string(n) + "}";
+    std::ofstream(dir / "script.txt") << script << "{up Left}{down Esc}";
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = xsession::Spawn({Shade3d},
+                                      {"RASTERLAB_DISPLAY=headless", "RASTERLAB_INPUT=" + (dir / "script.txt").string(),
+                                       "RASTERLAB_SNAPSHOTS=" + (dir / "snaps").string()},
+                                      dir.string(), quiet);
+    close(quiet);
+    EXPECT_EQ(xsession::WaitExit(pid, 60s), 0);
+    std::map<int, pc::Image> turns;
+    for (int n = first; n <= last; ++n) turns[n] = ReadPicture(dir / "snaps" / ("f" + std::to_string(n) + ".png"));
+    return turns;
+}
+
+// 70 steps a second of real time: a 2 s hold of Left turns the solid as 140 headless frames do
+// (to a few frames: the hold's ends fall between steps, and a step may turn no pixel).
+TEST_F(WindowShade3d, AHeldKeyTurnsTheSolidAsManyStepsAs70ASecond) {
+    ASSERT_TRUE(x.Xdotool({"key", "Return"}));
+    const fs::path started = Screenshot("shade3d", 1);
+    ASSERT_NE(started, fs::path());
+    ASSERT_EQ(ReadPicture(started).width, 320) << "the viewer has not started";
+    ASSERT_TRUE(x.Xdotool({"keydown", "Left", "sleep", "2", "keyup", "Left"}));
+    const fs::path turned = Screenshot("shade3d", 2);
+    ASSERT_NE(turned, fs::path());
+    ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
+    EXPECT_EQ(End(5s), 0);
+
+    const pc::Image shown = ReadPicture(turned);
+    std::vector<int> matching;
+    for (const auto& [n, picture] : HeadlessTurns(scratch, 100, 180))
+        if (picture.index == shown.index) matching.push_back(n);
+    ASSERT_FALSE(matching.empty()) << "no headless frame count from 100 to 180 turns the solid as far";
+    EXPECT_TRUE(std::any_of(matching.begin(), matching.end(), [](int n) { return std::abs(n - 140) <= 3; }))
+        << "turned as " << ::testing::PrintToString(matching) << " frames";
+}
+
+// Closing the window ends the viewer with 255 every time, on the help screen or while it turns:
+// no message of the window's own reaches it after it is gone.
+TEST(WindowShade3dClosed, EndsWithExitCode255EveryTimeOf200) {
+    ASSERT_TRUE(fs::exists(Shade3d)) << Shade3d << " is not built";
+    xsession::VirtualX x;
+    const fs::path dir = FreshDir();
+    std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), dir.string());
+    if (xsession::Sanitized) {
+        // LeakSanitizer's look at each of the 200 ends would take most of the test's time; the
+        // other window tests look for leaks.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        settings.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                           "detect_leaks=0");
+    }
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::map<int, int> codes;   // exit code (-1: did not end) -> runs
+    for (int i = 0; i < 200; ++i) {
+        const pid_t pid = xsession::Spawn({Shade3d}, settings, dir.string(), quiet);
+        const std::optional<xsession::XClient::Window> window = x.FocusWindow(pid);
+        if (window) {
+            if (i % 4 == 3) x.Xdotool({"key", "Return"});   // while the solid turns
+            poll(nullptr, 0, i % 5 * 7);                       // at different moments of its waits
+            x.CloseWindow(*window);
+        }
+        ++codes[xsession::WaitExit(pid, 5s).value_or(-1)];
+    }
+    close(quiet);
+    fs::remove_all(dir);
+    EXPECT_EQ(codes, (std::map<int, int>{{255, 200}}));
+}
 
 // --- The frontend in this process -----------------------------------------------------------
 
@@ -180,7 +352,7 @@ struct Window : ::testing::Test {
         std::string whyNot;
         window = pc::MakeWindow(Title, whyNot);
         ASSERT_TRUE(window) << whyNot;
-        ASSERT_NE(x.FocusWindow(Title), "");
+        ASSERT_TRUE(x.FocusWindow(getpid()));
         // Keys typed before the window has taken in its focus would come twice: once as
         // typed, once as the keyboard's state that SDL reads on focus.
         const auto until = std::chrono::steady_clock::now() + 5s;
@@ -216,6 +388,9 @@ struct Window : ::testing::Test {
         }
         return got;
     }
+
+    // A display refresh and a little more pass: the window shows what changed.
+    void Refresh() { window->PassTime(20, screen); }
 
     static SDL_Window* SdlWindow() {
         for (Uint32 id = 1; id < 1000; ++id)
@@ -471,7 +646,7 @@ TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
     ASSERT_EQ(ow, l.windowWidth);
     ASSERT_EQ(oh, l.windowHeight);
     Fill(l.mode);
-    window->Frame(screen);
+    Refresh();
     const WindowPixels px(w);
     ASSERT_TRUE(px.Usable());
     ASSERT_EQ(px.surface->w, ow);
@@ -488,13 +663,13 @@ TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
         screen.SetPixel(screen.width - 1, screen.height - 1, 2);
     }
     ++screen.changes;
-    window->Frame(screen);
+    Refresh();
     EXPECT_EQ(Mismatches(px, l.picture, pc::Render(screen), text), 0);
     if (!text) {
         if (l.mode == pc::Mode::Vga640x480x16) screen.egaPalette[1] = 0x3F;
         else screen.dac[1] = {63, 0, 63};
         ++screen.changes;
-        window->Frame(screen);
+        Refresh();
         EXPECT_EQ(Mismatches(px, l.picture, pc::Render(screen), text), 0);
     }
 }
@@ -524,12 +699,12 @@ TEST(WindowOfAnotherDepth, ShowsThePictureInItsOwnPixels) {
     EXPECT_EQ(px.surface->format->BytesPerPixel, 2);
     EXPECT_EQ(Mismatches(px, {0, 0, 1280, 960}, pc::Render(screen), false), 0);
     screen.SetPixel(5, 5, 40);
-    window->Frame(screen);
+    window->PassTime(20, screen);   // a display refresh later
     EXPECT_EQ(Mismatches(px, {0, 0, 1280, 960}, pc::Render(screen), false), 0);
 }
 
 TEST_F(Window, WhatWasDrawnIsShownBeforeAWaitEnds) {
-    window->Frame(screen);
+    window->PassTime(20, screen);   // a display refresh later
     screen.SetMode(pc::Mode::Vga640x480x16);
     screen.SetPixel(0, 0, 14);
     window->Drawing(screen);
@@ -539,6 +714,40 @@ TEST_F(Window, WhatWasDrawnIsShownBeforeAWaitEnds) {
     const int top = (px.surface->h - px.surface->w * 3 / 4) / 2;   // the window is 4:3 wide
     EXPECT_EQ(px.At(0, top), px.Colour(pc::EgaColour(pc::DefaultEgaPalette[14])));
     EXPECT_EQ(px.At(0, top + px.surface->h / 2), px.Colour({0, 0, 0}));
+}
+
+// seedfill's circle in a window narrower than the picture: its one-pixel ring still closes
+// round the hole, which a fill from its middle does not leave.
+TEST_F(Window, AWindowSmallerThanThePictureKeepsACircleClosed) {
+    SDL_Window* w = SdlWindow();
+    ASSERT_TRUE(w);
+    SDL_SetWindowSize(w, 600, 700);
+    for (int i = 0; i < 100 && SDL_GetWindowSurface(w)->w != 600; ++i) Refresh();
+    screen.SetMode(pc::Mode::Vga640x480x16);
+    for (int y = 0; y < 480; ++y)
+        for (int x0 = 0; x0 < 640; ++x0) {
+            const int d = (x0 - 200) * (x0 - 200) + (y - 100) * (y - 100);
+            screen.SetPixel(x0, y, d < 29 * 29 ? 0 : d <= 31 * 31 ? 15 : 1);   // a ring in a blue fill
+        }
+    ++screen.changes;
+    Refresh();
+
+    const WindowPixels px(w);
+    ASSERT_TRUE(px.Usable());
+    ASSERT_EQ(px.surface->w, 600);
+    const uint32_t white = px.Colour(pc::EgaColour(pc::DefaultEgaPalette[15]));
+    const SDL_Rect picture{0, 125, 600, 450};
+    std::set<std::pair<int, int>> inside{{200 * 600 / 640, 125 + 100 * 450 / 480}};
+    for (std::vector<std::pair<int, int>> todo(inside.begin(), inside.end()); !todo.empty();) {
+        const auto [x0, y] = todo.back();
+        todo.pop_back();
+        ASSERT_TRUE(x0 > picture.x && y > picture.y && x0 < picture.w - 1 && y < picture.y + picture.h - 1)
+            << "the ring has a gap";
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (px.At(x0 + dx, y + dy) != white && inside.insert({x0 + dx, y + dy}).second)
+                todo.push_back({x0 + dx, y + dy});
+    }
+    EXPECT_GT(inside.size(), 1000u);
 }
 
 // --- Time ---------------------------------------------------------------------------------------
@@ -575,17 +784,34 @@ TEST_F(Window, PollingForAKeyCostsNoCpuWorthMeasuringYetAKeyComesAtOnce) {
     EXPECT_LT(came, until);
 }
 
-TEST_F(Window, FramesArePacedToTheDisplayAtMost70ASecond) {
+// The viewer's steps keep to 70 a second of real time, on this 60 Hz display as on any.
+TEST_F(Window, ViewerStepsAre70ASecondOfRealTime) {
     screen.SetMode(pc::Mode::Mcga320x200x256);
     window->Frame(screen);
     const auto start = std::chrono::steady_clock::now();
-    const int frames = 36;
-    for (int i = 0; i < frames; ++i) {
+    const int steps = 70;
+    for (int i = 0; i < steps; ++i) {
         screen.SetPixel(i, 0, 15);
         window->Frame(screen);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(wall, (frames - 1) / 70.0);
+    EXPECT_GE(wall, (steps - 1) / 70.0);
+    EXPECT_LT(wall, 1.15);
+}
+
+// After an error the window waits for a key typed after the end; a normal end does not wait.
+TEST_F(Window, AnEndWithAnErrorWaitsForAKeyTypedAfterIt) {
+    Type({"key", "a"}, 0);   // looked at: gone
+    ASSERT_TRUE(x.Xdotool({"key", "b"}));   // typed before the end, never looked at
+    const pid_t typist = xsession::Spawn({"xdotool", "sleep", "0.5", "key", "c"}, {x.Setting()});
+    const auto start = std::chrono::steady_clock::now();
+    window->Ending(screen, 106);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+    EXPECT_EQ(xsession::WaitExit(typist, 5s), 0);
+
+    const auto end = std::chrono::steady_clock::now();
+    window->Ending(screen, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - end, 100ms);
 }
 
 TEST_F(Window, DrawingIsPresentedCoalescedNotOncePerCall) {

@@ -18,13 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "window_x_client.h"
+
 extern char** environ;
 
 namespace xsession {
 
-// Starts argv[0] (looked up on PATH) with extra "NAME=value" settings in dir; -1 when it cannot.
+// Starts argv[0] (looked up on PATH) with extra "NAME=value" settings in dir, its standard
+// output and error to the given files unless -1; -1 when it cannot.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& settings = {},
-                   const std::string& dir = "", int stdoutFd = -1, bool quiet = false) {
+                   const std::string& dir = "", int stdoutFd = -1, int stderrFd = -1) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -44,10 +47,7 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
         prctl(PR_SET_PDEATHSIG, SIGKILL);   // nothing outlives a test that dies
         if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
         if (stdoutFd >= 0) dup2(stdoutFd, 1);
-        if (quiet) {
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, 2);
-        }
+        if (stderrFd >= 0) dup2(stderrFd, 2);
         execvpe(args[0], args.data(), envp.data());
         _exit(127);
     }
@@ -80,8 +80,10 @@ inline std::optional<std::string> Output(const std::vector<std::string>& argv,
                                          bool quiet = false) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t pid = Spawn(argv, settings, "", fds[1], quiet);
+    const int null = quiet ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+    const pid_t pid = Spawn(argv, settings, "", fds[1], null);
     close(fds[1]);
+    if (null >= 0) close(null);
     const auto until = std::chrono::steady_clock::now() + within;
     std::string out;
     char buffer[512];
@@ -145,6 +147,10 @@ public:
             throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
         }
         display_ = ":" + number;
+        if (!client_.Connect(display_)) {
+            Stop();
+            throw std::runtime_error("cannot reach Xvfb on " + display_);
+        }
     }
     ~VirtualX() { Stop(); }
     VirtualX(const VirtualX&) = delete;
@@ -159,15 +165,15 @@ public:
         return Output(args, {Setting()}).has_value();
     }
 
-    // The X window with this exact title once it is visible, and focused; "" when none shows.
-    std::string FocusWindow(const std::string& title) const {
-        const std::optional<std::string> found =
-            Output({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, {Setting()});
-        if (!found || found->empty()) return "";
-        const std::string id = found->substr(0, found->find('\n'));
-        if (!Xdotool({"windowfocus", "--sync", id})) return "";
-        return id;
+    // The window of process pid once it is visible, and focused; nothing when none shows.
+    std::optional<XClient::Window> FocusWindow(pid_t pid) {
+        const std::optional<XClient::Window> w = client_.ViewableWindowOf(pid, std::chrono::seconds(10));
+        if (!w || !client_.Focus(*w)) return std::nullopt;
+        return w;
     }
+
+    // As the title bar's close button asks the window to close.
+    bool CloseWindow(XClient::Window w) { return client_.Close(w); }
 
 private:
     void Stop() {
@@ -180,6 +186,7 @@ private:
 
     pid_t pid_ = -1;
     std::string display_;
+    XClient client_;
 };
 
 }  // namespace xsession
