@@ -8,6 +8,7 @@
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const screenBox = document.getElementById('screen-box');
+  const cursorBox = document.getElementById('cursor');
   const statusLine = document.getElementById('status');
   const noticeList = document.getElementById('notices');
   const helpBox = document.getElementById('help');
@@ -74,6 +75,33 @@
     width -= width % 4;
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = width * 3 / 4 / ratio + 'px';
+    placeCursor();
+  }
+
+  // The text cursor: the two bottom lines of its 8x16 cell, blinking as the VGA's does (8 of
+  // its 70 frames a second on, 8 off).
+  let cursorAt = null;
+  let blinking = null;
+  function placeCursor() {
+    cursorBox.hidden = cursorAt === null;
+    if (cursorAt === null) {
+      clearInterval(blinking);
+      blinking = null;
+      return;
+    }
+    if (blinking === null) {
+      blinking = setInterval(() => { cursorBox.style.visibility = cursorBox.style.visibility ? '' : 'hidden'; }, 8000 / 70);
+    }
+    const column = canvas.clientWidth / 80, row = canvas.clientHeight / 25;
+    cursorBox.style.left = canvas.offsetLeft + cursorAt.column * column + 'px';
+    cursorBox.style.top = canvas.offsetTop + (cursorAt.row + 14 / 16) * row + 'px';
+    cursorBox.style.width = column + 'px';
+    cursorBox.style.height = row * 2 / 16 + 'px';
+    cursorBox.style.background = cursorAt.colour;
+  }
+  function cursor(column, row, red, green, blue) {
+    cursorAt = column < 0 ? null : { column, row, colour: `rgb(${red}, ${green}, ${blue})` };
+    placeCursor();
   }
   window.addEventListener('resize', fit);
 
@@ -125,11 +153,18 @@
 
   let listed = '';
   function refreshFiles() {
-    const all = files();
-    const names = Object.keys(all).filter((name) => !(dataEditor && name === 'data.txt')).sort();
-    const signature = names.map((name) => name + ':' + all[name].length + ':' + cp866.decode(all[name])).join('\n');
+    if (!module || !module.FS || !folder) return;
+    const names = module.FS.readdir(folder).filter((name) => {
+      if (name === '.' || name === '..' || (dataEditor && name === 'data.txt')) return false;
+      return module.FS.isFile(module.FS.stat(folder + '/' + name).mode);
+    }).sort();
+    const signature = names.map((name) => {
+      const stat = module.FS.stat(folder + '/' + name);
+      return name + ':' + stat.size + ':' + stat.mtime.getTime() + ':' + stat.ino;
+    }).join('\n');
     if (signature === listed) return;
     listed = signature;
+    const all = files();
     fileList.replaceChildren();
     for (const name of names) {
       const item = document.createElement('li');
@@ -198,6 +233,7 @@
       return script;
     },
     show,
+    cursor,
     setState(state) {
       api.state = state;
       showStatus();

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -39,6 +38,10 @@ EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, int firstRow,
     var begin = rgba + firstRow * width * 4;
     Module.rasterlabPage.show(HEAPU8.subarray(begin, begin + rows * width * 4), width, height, firstRow, rows);
 });
+// The text cursor at a cell in a colour, or none (column < 0); the page blinks it.
+EM_JS(void, PageCursor, (int column, int row, int red, int green, int blue), {
+    Module.rasterlabPage.cursor(column, row, red, green, blue);
+});
 EM_JS(void, PageState, (const char* state), { Module.rasterlabPage.setState(UTF8ToString(state)); });
 EM_JS(void, PageTranscript, (const char* utf8), { Module.rasterlabPage.transcript(UTF8ToString(utf8)); });
 EM_JS(void, PageNotice, (const char* utf8), { Module.rasterlabPage.notice(UTF8ToString(utf8)); });
@@ -54,14 +57,12 @@ EM_ASYNC_JS(void, PageSleep, (double ms), { await Module.rasterlabPage.sleep(ms)
 
 double Clock() { return emscripten_get_now(); }
 
-// The viewer's 70 steps a second; the text cursor's blink, 8 of the VGA's 70 Hz frames on, 8 off.
+// The viewer's 70 steps a second.
 constexpr double StepMs = 1000.0 / 70;
-constexpr double CursorBlinkHalfMs = 8 * 1000.0 / 70;
-// A page refresh; and how long a program may keep the thread without the page getting it back.
-constexpr double RefreshMs = 1000.0 / 60;
+// How long a program may keep the thread without the page getting it back.
 constexpr double LongestBusyMs = 30;
-// A wait wakes this often at least, whatever it waits for.
-constexpr double LongestSleepMs = 100;
+// A sleep that only a key event or a restart ends.
+constexpr double UntilWoken = -1;
 // Empty polls in a row, each followed at once by the next, that show a program doing nothing
 // but polling.
 constexpr int IdlePollsBeforeSleeping = 16;
@@ -155,12 +156,14 @@ void SetState(const char* state) {
 
 // --- The canvas -----------------------------------------------------------------------------
 
-// What the canvas shows: only rows that changed are painted again.
+// What the canvas shows: only rows that changed are painted again. The text cursor is the
+// page's to blink, over the picture.
 class Canvas {
 public:
-    void Show(const Screen& s, bool cursor) {
-        if (shownOnce_ && s.changes == changes_ && s.mode == mode_ && cursor == cursor_) return;
-        Image img = Render(s, cursor);
+    void Show(const Screen& s) {
+        ShowCursor(s);
+        if (shownOnce_ && s.changes == changes_) return;
+        Image img = Render(s);
         const bool whole = !shownOnce_ || img.width != shown_.width || img.height != shown_.height ||
                            !SamePalette(img.palette, shown_.palette);
         const size_t width = size_t(img.width);
@@ -181,19 +184,39 @@ public:
         shown_ = std::move(img);
         shownOnce_ = true;
         changes_ = s.changes;
-        mode_ = s.mode;
-        cursor_ = cursor;
-        shownAt_ = Clock();
     }
 
-    // Shows what is new, at most once a page refresh.
-    void ShowIfDue(const Screen& s, bool cursor) {
-        if (Clock() - shownAt_ >= RefreshMs) Show(s, cursor);
+    // A keyboard run shows the cursor in text mode, as the adapter does; a scripted one does not.
+    void Start(bool withCursor) {
+        shownOnce_ = false;
+        withCursor_ = withCursor;
     }
-
-    void Forget() { shownOnce_ = false; }
+    void End() {
+        withCursor_ = false;
+        PutCursor({-1, 0, {}});
+    }
 
 private:
+    struct CursorAt {
+        int column, row;
+        Rgb8 colour;
+        bool operator==(const CursorAt& o) const {
+            return column == o.column && row == o.row && colour.r == o.colour.r && colour.g == o.colour.g &&
+                   colour.b == o.colour.b;
+        }
+    };
+
+    void ShowCursor(const Screen& s) {
+        if (!withCursor_ || s.mode != Mode::Text80x25) return PutCursor({-1, 0, {}});
+        const uint8_t colour = s.At(s.cursorColumn, s.cursorRow).attr & 0x0F;
+        PutCursor({s.cursorColumn, s.cursorRow, EgaColour(DefaultEgaPalette[colour])});
+    }
+    void PutCursor(const CursorAt& at) {
+        if (at == cursor_) return;
+        cursor_ = at;
+        PageCursor(at.column, at.row, at.colour.r, at.colour.g, at.colour.b);
+    }
+
     static bool SamePalette(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                           [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
@@ -203,9 +226,8 @@ private:
     std::vector<uint8_t> rgba_;
     bool shownOnce_ = false;
     uint64_t changes_ = 0;
-    Mode mode_ = Mode::Text80x25;
-    bool cursor_ = false;
-    double shownAt_ = 0;
+    bool withCursor_ = false;
+    CursorAt cursor_{-1, 0, {}};
 };
 
 Canvas canvas;
@@ -214,15 +236,19 @@ Canvas canvas;
 // the page paints and takes its events.
 class Breather {
 public:
-    void IfDue(const Screen& s, bool cursor) {
+    void IfDue(const Screen& s) {
         if (Clock() - lastBreath_ < LongestBusyMs) return;
-        canvas.Show(s, cursor);
+        canvas.Show(s);
         Sleep(0);
     }
     void Sleep(double ms) {
         PageSleep(ms);
         lastBreath_ = Clock();
         EndIfRestarted();
+    }
+    // Sleeps until then, whatever key events come meanwhile (they wait for their look).
+    void SleepUntil(double then) {
+        for (double now = Clock(); now < then; now = Clock()) Sleep(then - now);
     }
 
 private:
@@ -238,9 +264,9 @@ public:
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
         EndIfRestarted();
         if (why == Look::Wait) {
-            while (keyboard.pending.empty()) Idle(s, LongestSleepMs);
+            while (keyboard.pending.empty()) Idle(s);
         } else {
-            breather_.IfDue(s, CursorShown(s));
+            breather_.IfDue(s);
         }
         lastLookFoundNothing_ = why == Look::Poll && keyboard.pending.empty();
         if (keyboard.pending.empty()) return std::nullopt;
@@ -252,66 +278,51 @@ public:
 
     void PassTime(uint32_t ms, const Screen& s) override {
         // A program that only polls for a key (an empty poll, then 1 ms, again and again, with
-        // nothing drawn) waits for the key instead of waking every millisecond.
+        // nothing drawn) can do nothing else until a key comes: it sleeps until then.
         const bool onlyPolling = lastLookFoundNothing_ && ms <= 1 && s.changes == changesAtLastPass_;
         idlePolls_ = onlyPolling ? idlePolls_ + 1 : 0;
         changesAtLastPass_ = s.changes;
         lastLookFoundNothing_ = false;
         if (idlePolls_ >= IdlePollsBeforeSleeping) {
-            if (keyboard.pending.empty()) Idle(s, LongestSleepMs);
+            if (keyboard.pending.empty()) Idle(s);
             return;
         }
         SetState("running");
+        canvas.Show(s);
         if (ms > 1) PageFilesMayHaveChanged();
-        const double until = Clock() + ms;
-        for (double now = Clock(); now < until; now = Clock()) {
-            canvas.Show(s, CursorShown(s));
-            breather_.Sleep(std::min(until, NextBlink(s, now)) - now);
-        }
+        breather_.SleepUntil(Clock() + ms);
     }
 
     // One step of the viewer, 70 a second; the canvas shows each as it comes.
     void Frame(const Screen& s) override {
         EndIfRestarted();
         SetState("running");
-        canvas.Show(s, false);
+        canvas.Show(s);
         const double now = Clock();
         if (nextStep_ + StepMs < now) nextStep_ = now;   // fell behind: pace afresh from here
-        if (nextStep_ > now) breather_.Sleep(nextStep_ - now);
-        else breather_.IfDue(s, false);
+        if (nextStep_ > now) breather_.SleepUntil(nextStep_);
+        else breather_.IfDue(s);
         nextStep_ += StepMs;
     }
 
     void Drawing(const Screen& s) override {
         EndIfRestarted();
-        breather_.IfDue(s, CursorShown(s));
+        breather_.IfDue(s);
     }
 
-    void Ending(const Screen& s, int) override { canvas.Show(s, false); }
+    void Ending(const Screen& s, int) override { canvas.Show(s); }
     bool GraphicsAvailable() const override { return true; }
     uint64_t Now() const override { return uint64_t(Clock() - start_); }
     void Transcript(const std::string& cp866) override { PageTranscript(ToUtf8(cp866).c_str()); }
     void Notice(const std::string& utf8) override { PageNotice(utf8.c_str()); }
 
 private:
-    bool CursorShown(const Screen& s) const {
-        return s.mode == Mode::Text80x25 && int64_t((Clock() - start_) / CursorBlinkHalfMs) % 2 == 0;
-    }
-
-    // When the cursor next blinks; never, outside text mode.
-    double NextBlink(const Screen& s, double now) const {
-        if (s.mode != Mode::Text80x25) return now + LongestSleepMs;
-        return start_ + (std::floor((now - start_) / CursorBlinkHalfMs) + 1) * CursorBlinkHalfMs;
-    }
-
-    // Waits for a key event, at most ms, with the picture up to date and the cursor blinking.
-    void Idle(const Screen& s, double ms) {
-        canvas.Show(s, CursorShown(s));
+    // Waits for a key event with the picture up to date.
+    void Idle(const Screen& s) {
+        canvas.Show(s);
         SetState("waiting");
         PageFilesMayHaveChanged();
-        const double now = Clock();
-        breather_.Sleep(std::min(now + ms, NextBlink(s, now)) - now);
-        canvas.Show(s, CursorShown(s));
+        breather_.Sleep(UntilWoken);
     }
 
     double start_;
@@ -355,21 +366,21 @@ public:
     explicit ScriptedPage(std::unique_ptr<Frontend> headless) : headless_(std::move(headless)) {}
 
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
-        breather_.IfDue(s, false);
+        breather_.IfDue(s);
         return headless_->LookAtKeyboard(why, s);
     }
     void PassTime(uint32_t ms, const Screen& s) override {
-        breather_.IfDue(s, false);
+        breather_.IfDue(s);
         headless_->PassTime(ms, s);
     }
     void Frame(const Screen& s) override {
-        breather_.IfDue(s, false);
+        breather_.IfDue(s);
         headless_->Frame(s);
     }
-    void Drawing(const Screen& s) override { breather_.IfDue(s, false); }
+    void Drawing(const Screen& s) override { breather_.IfDue(s); }
     void Ending(const Screen& s, int exitCode) override {
         headless_->Ending(s, exitCode);
-        canvas.Show(s, false);
+        canvas.Show(s);
     }
     bool GraphicsAvailable() const override { return headless_->GraphicsAvailable(); }
     uint64_t Now() const override { return headless_->Now(); }
@@ -410,6 +421,7 @@ std::string RunFolder(int run) {
 std::unique_ptr<Frontend> MakeFrontend(const std::string& folder) {
     char* script = PageRunStarts(folder.c_str());
     keyboard.Reset(script == nullptr);
+    canvas.Start(script == nullptr);
     if (!script) return std::make_unique<KeyboardPage>();
     std::string text = script;
     std::free(script);
@@ -424,7 +436,6 @@ int RunOnce(const std::string& folder, void (*body)()) {
         PageNotice(("script: " + e.message).c_str());
         return 64;
     }
-    canvas.Forget();
     StartMachine(std::move(frontend));
     SetState("running");
     int code;
@@ -447,6 +458,7 @@ int RunProgram(const ProgramInfo& info, int, char**, void (*body)()) {
     for (int run = 1;; ++run) {
         const int code = RunOnce(RunFolder(run), body);
         keyboard.Reset(false);
+        canvas.End();
         if (!restartAsked) {
             PageFilesMayHaveChanged();
             PageEnded(code);

@@ -57,6 +57,11 @@ export async function stop() {
   if (profile) rmSync(profile, { recursive: true, force: true });
 }
 
+// The browser's own process, for measuring what it costs.
+export function browserProcess() {
+  return browser.process();
+}
+
 export function url(path) {
   return `http://127.0.0.1:${server.address().port}/${path}`;
 }

@@ -85,6 +85,33 @@ test('linerast: Restart begins afresh, and Save picture saves the screen as an i
   await page.close();
 });
 
+test('linerast: text mode shows its blinking cursor where the next character goes', async () => {
+  const page = await openPage('linerast.html');
+  await waitForState(page, 'waiting');
+  await page.click('#screen');
+  await page.keyboard.type('12');
+  const cellOfCursor = () => {
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const cursor = document.getElementById('cursor').getBoundingClientRect();
+    return {
+      column: (cursor.left - screen.left) / (screen.width / 80),
+      row: (cursor.top - screen.top) / (screen.height / 25),
+      lines: cursor.height / (screen.height / 25 / 16),
+    };
+  };
+  await page.waitForFunction(`Math.round((${cellOfCursor})().column) === 2`);
+  const cell = await page.evaluate(cellOfCursor);
+  assert.deepEqual([cell.column, cell.row, cell.lines].map((v) => Math.round(v * 16) / 16), [2, 1 + 14 / 16, 2]);
+  const seen = new Set();
+  for (let k = 0; k < 20; ++k) {
+    seen.add(await page.$eval('#cursor', (cursor) => getComputedStyle(cursor).visibility));
+    await sleep(30);
+  }
+  assert.deepEqual([...seen].sort(), ['hidden', 'visible'], 'it blinks');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('linerast: a run-time error shows on the screen, its exit code beside it', async () => {
   const page = await openPage(`linerast.html?script=${encodeURIComponent('1.5\n')}`);
   await waitForState(page, 'ended');
