@@ -1,6 +1,7 @@
-// Figures of the real window: what waiting costs, how soon the first picture shows, and how
-// fast the viewer's frames go. On the desktop of $DISPLAY when there is one, else on an Xvfb
-// of its own (whose display tells no refresh rate: the window then takes 60 Hz).
+// Figures of the real window: what waiting costs, how soon the first picture shows, how fast
+// the viewer's frames go and what scaling a picture costs. On the desktop of $DISPLAY when
+// there is one, else on an Xvfb of its own (whose display tells no refresh rate: the window
+// then takes 60 Hz).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "boundary/frontends/window.h"
+#include "boundary/frontends/window_scaler.h"
 #include "boundary/screen.h"
 #include "boundary/tests/window_x_session.h"
 
@@ -161,6 +163,29 @@ void EmptyFrameLoop256(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(EmptyFrameLoop256)->MinTime(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole repaint of the 640x480 picture (seedfill's, a ring in a fill) into window memory of
+// the given width: at a whole multiple each pixel is looked up once; smaller, each window pixel
+// weighs the picture pixels it covers.
+void ScaleWholePicture(benchmark::State& state) {
+    const int width = int(state.range(0)), height = width * 3 / 4;
+    pc::Image picture;
+    picture.width = 640;
+    picture.height = 480;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int d = (x - 200) * (x - 200) + (y - 100) * (y - 100);
+            picture.index.push_back(d < 29 * 29 ? 0 : d <= 31 * 31 ? 15 : 1);
+        }
+    uint32_t colours[256] = {};
+    std::vector<uint32_t> window(size_t(width) * size_t(height));
+    for (auto _ : state) {
+        pc::ScalePicture(picture, nullptr, colours, {reinterpret_cast<uint8_t*>(window.data()), ptrdiff_t(width) * 4},
+                         {0, 0, width, height});
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+BENCHMARK(ScaleWholePicture)->Arg(1280)->Arg(640)->Arg(600)->Arg(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
