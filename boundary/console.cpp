@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "files.h"
 #include "fonts.h"
 #include "frontend.h"
-#include "graph.h"
 #include "keyboard.h"
 #include "machine.h"
 #include "text.h"
@@ -16,17 +14,7 @@ namespace {
 constexpr uint8_t Cr = 13, Lf = 10, Bs = 8;
 constexpr size_t LineLimit = 127;   // what the line editor takes before Enter
 
-struct Console {
-    uint8_t attr = 0x07;
-    std::string line;        // the typed line with its CR LF, as input reads it
-    size_t pos = 0;
-    int pendingScan = -1;    // second part of a two-part key, for the next ReadKey
-};
-
-Console& C() {
-    static Console console;
-    return console;
-}
+ConsoleState& C() { return TheMachine().console; }
 
 // Draws one character cell at the cursor: on the text page, or in 8x16 cells on the graphics
 // screen while a graphics mode is up.
@@ -157,12 +145,6 @@ bool KeyThere() { return C().pendingScan >= 0 || KeystrokeWaiting(); }
 
 }  // namespace
 
-void ResetConsole() {
-    C() = Console{};
-    SetIoChecking(true);
-    IOResult();
-}
-
 void ClrScr() {
     Screen& s = TheScreen();
     for (Cell& cell : s.text) cell = Cell{' ', C().attr};
@@ -182,9 +164,6 @@ void GotoXY(int column, int row) {
 void TextColor(uint8_t colour) { C().attr = uint8_t((C().attr & 0x70) | (colour & 0x8F)); }
 
 void Write(const std::string& cp866) { Output(cp866); }
-void Write(char c) { Output(std::string(1, c)); }
-void Write(int64_t value, int width) { Output(FormatInt(value, width)); }
-void Write(double value, int width, int decimals) { Output(FormatReal(value, width, decimals)); }
 void WriteLn() { Output("\r\n"); }
 void WriteLn(const std::string& cp866) { Output(cp866 + "\r\n"); }
 
@@ -217,12 +196,6 @@ void ReadLn() {
     C().pos = C().line.size();
 }
 
-bool ReadLnInt32(int32_t& value) {
-    const bool ok = ReadInt32(value);
-    ReadLn();
-    return ok;
-}
-
 bool ReadLnReal(double& value) {
     const bool ok = ReadReal(value);
     ReadLn();
@@ -230,7 +203,7 @@ bool ReadLnReal(double& value) {
 }
 
 uint8_t ReadKey() {
-    Console& c = C();
+    ConsoleState& c = C();
     // Every read is a look, also one that finds its key already there.
     if (KeyThere()) LookAtKeyboard(Look::Peek);
     if (c.pendingScan >= 0) {

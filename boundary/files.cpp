@@ -6,17 +6,12 @@
 
 #include <cerrno>
 
-#include "boundary/console.h"
-#include "boundary/machine.h"
+#include "boundary/runtime.h"
 #include "boundary/text.h"
 
 namespace pc {
 
 namespace {
-
-// The run time's input/output result: the first failure, until IOResult takes it.
-int pendingResult = 0;
-bool checking = true;
 
 constexpr int kCtrlZ = 26;
 constexpr size_t kLineLimit = 255;
@@ -32,33 +27,6 @@ int OpenFailure(int error, bool forWriting) {
 }
 
 }  // namespace
-
-void SetIoChecking(bool on) { checking = on; }
-
-uint16_t IOResult() {
-    const int result = pendingResult;
-    pendingResult = 0;
-    return static_cast<uint16_t>(result);
-}
-
-void SetIoError(int number) {
-    if (pendingResult == 0) pendingResult = number;
-}
-
-bool IoErrorPending() { return pendingResult != 0; }
-
-void CheckIo() {
-    if (checking && pendingResult != 0) {
-        const int number = pendingResult;
-        pendingResult = 0;
-        RuntimeError(number);
-    }
-}
-
-void ResetIoState() {
-    pendingResult = 0;
-    checking = true;
-}
 
 std::string LocalPath(const std::string& dosPath) {
     const size_t cut = dosPath.find_last_of("\\/:");
@@ -146,10 +114,6 @@ void TextFile::Write(const std::string& cp866) {
 }
 
 void TextFile::Write(int64_t value, int width) { Write(FormatInt(value, width)); }
-
-void TextFile::Write(double value, int width, int decimals) {
-    Write(FormatReal(value, width, decimals));
-}
 
 // Every line goes to the disk at once: a full disk is reported at the line that did not fit.
 void TextFile::WriteLn() {

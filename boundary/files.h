@@ -1,5 +1,5 @@
-// Text files of the run time, with its input/output check: every operation does nothing while
-// an error is pending; with checking on (console.h SetIoChecking) a failure ends the program with the
+// Text files of the run time, under its input/output check (runtime.h): every operation does
+// nothing while an error is pending; with checking on a failure ends the program with the
 // run-time error report at once. A file written anew takes its name only when it is closed, whole:
 // another run writing the same name at the same time never mixes into it.
 #pragma once
@@ -8,15 +8,9 @@
 #include <cstdio>
 #include <string>
 
-namespace pc {
+#include "runtime.h"
 
-// Run-time error numbers.
-namespace rte {
-constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5;
-constexpr int DiskRead = 100, DiskWrite = 101, NotAssigned = 102, NotOpen = 103;
-constexpr int NotOpenForInput = 104, NotOpenForOutput = 105, InvalidNumber = 106;
-constexpr int FloatOverflow = 205, InvalidFloat = 207;
-}  // namespace rte
+namespace pc {
 
 // A drive-letter path such as "D:\lab\bin\result1.txt" names a file in the current directory by its
 // own name: "result1.txt". Empty when no usable name is left ("", ".", "..", a NUL inside).
@@ -37,7 +31,6 @@ public:
     void ReadLn(std::string& line);   // up to 255 characters; CR, CR LF or LF end it; the rest dropped
     void Write(const std::string& cp866);
     void Write(int64_t value, int width = 0);
-    void Write(double value, int width, int decimals);
     void WriteLn();                   // CR LF
     void WriteLn(const std::string& cp866);
 
@@ -63,13 +56,5 @@ private:
     std::string temporary_;           // where it is written until Close; empty when written in place
     bool writeFailed_ = false;        // then Close drops it rather than give it its name
 };
-
-// Raises the run-time error report when a result is pending and checking is on.
-void CheckIo();
-// Sets the pending result (the first failure stays until taken).
-void SetIoError(int number);
-bool IoErrorPending();
-// The state at program start: no result pending, checking on.
-void ResetIoState();
 
 }  // namespace pc

@@ -276,6 +276,8 @@ std::unique_ptr<std::array<StrokeGlyph, 256>> LoadStrokedFont() {
 
 }  // namespace
 
+// Each font is read at its first use and kept for the rest of the process, outside the
+// machine: it is read-only data from the disk, not state of the PC.
 const Glyph8x8& Font8x8(uint8_t cp866) {
     static const auto font = LoadBitmapFont<8>(kFont8x8File);
     return (*font)[cp866];
@@ -290,7 +292,5 @@ const StrokeGlyph& StrokedFont(uint8_t cp866) {
     static const auto font = LoadStrokedFont();
     return (*font)[cp866];
 }
-
-int StrokedFontHeight() { return kBaseline - kCapitalTop; }
 
 }  // namespace pc

@@ -15,15 +15,14 @@ using Glyph8x16 = std::array<uint8_t, 16>;
 const Glyph8x8& Font8x8(uint8_t cp866);
 const Glyph8x16& Font8x16(uint8_t cp866);
 
-// A stroked glyph: pen strokes in font units, y downward from the top of the cell, and the
-// advance width. Used by the graphics device's font 8.
+// A stroked glyph: pen strokes in font units, y downward from the top of a capital (0) to the
+// baseline (21), and the advance width. Used by the graphics device's font 8.
 struct StrokePoint { int8_t x, y; };
 struct StrokeGlyph {
     std::vector<std::vector<StrokePoint>> strokes;
     int advance = 0;
 };
 const StrokeGlyph& StrokedFont(uint8_t cp866);
-int StrokedFontHeight();   // font units from the top of a capital to the baseline
 
 // Thrown when a font file cannot be read; the runner reports it and ends the program.
 struct FontMissing { const char* what; };

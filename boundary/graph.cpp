@@ -15,24 +15,14 @@ namespace pc {
 
 namespace {
 
-struct Device {
-    bool active = false;
-    int16_t result = grOk;
-    uint8_t colour = 15;
-    uint8_t background = 0;
-    int16_t x = 0, y = 0;        // the current position
-    uint16_t linePattern = 0xFFFF;
-    uint16_t font = DefaultFont;
-    uint16_t size = 1;
-};
-Device device;
+GraphicsDevice& Device() { return TheMachine().graphics; }
 
 // Line patterns, the top bit first: which steps of a line are set.
 constexpr uint16_t kSolid = 0xFFFF;
 constexpr uint16_t kPatterns[4] = {kSolid, 0xCCCC, 0xFC78, 0xF8F8};   // solid, dotted, centre, dashed
 constexpr uint16_t UserBitLn = 4;
 
-bool Up() { return device.active && TheScreen().mode == Mode::Vga640x480x16; }
+bool Up() { return Device().active && TheScreen().mode == Mode::Vga640x480x16; }
 
 // Every drawing operation needs the device up; otherwise the program ends as the device ends it.
 Screen& Canvas() {
@@ -90,7 +80,8 @@ void DrawLine(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour, uint16_
 }
 
 void DrawStyledLine(Screen& s, int x1, int y1, int x2, int y2) {
-    DrawLine(s, x1, y1, x2, y2, device.colour, device.linePattern);
+    const GraphicsDevice& d = Device();
+    DrawLine(s, x1, y1, x2, y2, d.colour, d.linePattern);
 }
 
 // One octant of the midpoint circle, from (0, r) to the diagonal: x grows by one each step and
@@ -149,9 +140,10 @@ size_t NearestOnRing(const std::vector<std::pair<int, int>>& ring, int degrees) 
 }
 
 void DrawText(Screen& s, int x, int y, const std::string& text) {
-    const uint8_t c = device.colour;
-    if (device.font == DefaultFont) {
-        const int n = device.size;
+    const GraphicsDevice& d = Device();
+    const uint8_t c = d.colour;
+    if (d.font == DefaultFont) {
+        const int n = d.size;
         for (const char ch : text) {
             const Glyph8x8& glyph = Font8x8(uint8_t(ch));
             for (int row = 0; row < 8; ++row) {
@@ -166,7 +158,7 @@ void DrawText(Screen& s, int x, int y, const std::string& text) {
         return;
     }
     // The stroked font: font units scaled by size * 0.3 pixels, the top of a capital at y.
-    const double scale = device.size * 0.3;
+    const double scale = d.size * 0.3;
     auto px = [&](double units) { return int(std::lround(units * scale)); };
     int advanced = 0;
     for (const char ch : text) {
@@ -184,45 +176,45 @@ void DrawText(Screen& s, int x, int y, const std::string& text) {
 }
 
 int Width(const std::string& text) {
-    if (device.font == DefaultFont) return int(text.size()) * 8 * device.size;
+    const GraphicsDevice& d = Device();
+    if (d.font == DefaultFont) return int(text.size()) * 8 * d.size;
     int units = 0;
     for (const char ch : text) units += StrokedFont(uint8_t(ch)).advance;
-    return int(std::lround(units * device.size * 0.3));
+    return int(std::lround(units * d.size * 0.3));
 }
 
 }  // namespace
 
 void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*path: no driver files here*/) {
+    Machine& m = TheMachine();
     if (driver != Detect && driver != VGA) {
-        device.result = grNotDetected;
+        m.graphics.result = grNotDetected;
         return;
     }
     if (driver == VGA && mode != VGAHi) {
-        device.result = grInvalidMode;
+        m.graphics.result = grInvalidMode;
         return;
     }
-    Machine& m = TheMachine();
     if (m.graphicsOff || !m.frontend->GraphicsAvailable()) {
-        device.result = grNotDetected;
+        m.graphics.result = grNotDetected;
         return;
     }
     driver = VGA;
     mode = VGAHi;
     m.screen.SetMode(Mode::Vga640x480x16);
-    device = Device{};
-    device.active = true;
+    m.graphics = GraphicsDevice{.active = true};
     Drew();
 }
 
-int16_t GraphResult() { return std::exchange(device.result, int16_t(grOk)); }
+int16_t GraphResult() { return std::exchange(Device().result, int16_t(grOk)); }
 
 void CloseGraph() {
     if (!Up()) {
-        device.active = false;
+        Device().active = false;
         return;
     }
     TheScreen().SetMode(Mode::Text80x25);
-    device.active = false;
+    Device().active = false;
     Drew();
 }
 
@@ -230,7 +222,8 @@ void ClearDevice() {
     Screen& s = Canvas();
     std::fill(s.pixels.begin(), s.pixels.end(), uint8_t{0});
     ++s.changes;
-    device.x = device.y = 0;
+    GraphicsDevice& d = Device();
+    d.x = d.y = 0;
     Drew();
 }
 
@@ -239,12 +232,12 @@ int16_t GetMaxY() { return int16_t(Canvas().height - 1); }
 
 void SetColor(uint16_t colour) {
     Canvas();
-    device.colour = uint8_t(colour & 15);
+    Device().colour = uint8_t(colour & 15);
 }
 
 uint16_t GetColor() {
     Canvas();
-    return device.colour;
+    return Device().colour;
 }
 
 void SetPalette(uint16_t entry, int16_t value) {
@@ -256,15 +249,16 @@ void SetPalette(uint16_t entry, int16_t value) {
 
 void SetBkColor(uint16_t colour) {
     Screen& s = Canvas();
-    device.background = uint8_t(colour & 15);
-    s.egaPalette[0] = s.egaPalette[device.background];
+    GraphicsDevice& d = Device();
+    d.background = uint8_t(colour & 15);
+    s.egaPalette[0] = s.egaPalette[d.background];
     ++s.changes;
     Drew();
 }
 
 uint16_t GetBkColor() {
     Canvas();
-    return device.background;
+    return Device().background;
 }
 
 void PutPixel(int16_t x, int16_t y, uint16_t colour) {
@@ -285,14 +279,15 @@ void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void MoveTo(int16_t x, int16_t y) {
     Canvas();
-    device.x = x;
-    device.y = y;
+    Device().x = x;
+    Device().y = y;
 }
 
 void LineTo(int16_t x, int16_t y) {
-    DrawStyledLine(Canvas(), device.x, device.y, x, y);
-    device.x = x;
-    device.y = y;
+    GraphicsDevice& d = Device();
+    DrawStyledLine(Canvas(), d.x, d.y, x, y);
+    d.x = x;
+    d.y = y;
     Drew();
 }
 
@@ -308,14 +303,15 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t /*thickness: lines are one pixel wide*/) {
     Canvas();
     if (style > UserBitLn) return;
-    device.linePattern = style == UserBitLn ? pattern : kPatterns[style];
+    Device().linePattern = style == UserBitLn ? pattern : kPatterns[style];
 }
 
 void Circle(int16_t x, int16_t y, uint16_t radius) {
     Screen& s = Canvas();
+    const uint8_t colour = Device().colour;
     for (const auto& [a, b] : CircleOctant(radius)) {
         const std::pair<int, int> eight[8] = {{a, b}, {b, a}, {-a, b}, {-b, a}, {a, -b}, {b, -a}, {-a, -b}, {-b, -a}};
-        for (const auto& [dx, dy] : eight) Plot(s, x + dx, y - dy, device.colour);
+        for (const auto& [dx, dy] : eight) Plot(s, x + dx, y - dy, colour);
     }
     Drew();
 }
@@ -327,8 +323,9 @@ void Arc(int16_t x, int16_t y, uint16_t startAngle, uint16_t endAngle, uint16_t 
     const bool whole = start == end && startAngle != endAngle;
     const size_t from = NearestOnRing(ring, start);
     const size_t to = whole ? (from + ring.size() - 1) % ring.size() : NearestOnRing(ring, end);
+    const uint8_t colour = Device().colour;
     for (size_t k = from;; k = (k + 1) % ring.size()) {
-        Plot(s, x + ring[k].first, y - ring[k].second, device.colour);
+        Plot(s, x + ring[k].first, y - ring[k].second, colour);
         if (k == to) break;
     }
     Drew();
@@ -336,8 +333,9 @@ void Arc(int16_t x, int16_t y, uint16_t startAngle, uint16_t endAngle, uint16_t 
 
 void OutText(const std::string& cp866) {
     Screen& s = Canvas();
-    DrawText(s, device.x, device.y, cp866);
-    device.x = int16_t(uint16_t(device.x + Width(cp866)));
+    GraphicsDevice& d = Device();
+    DrawText(s, d.x, d.y, cp866);
+    d.x = int16_t(uint16_t(d.x + Width(cp866)));
     Drew();
 }
 
@@ -348,14 +346,10 @@ void OutTextXY(int16_t x, int16_t y, const std::string& cp866) {
 
 void SetTextStyle(uint16_t font, uint16_t /*direction: text runs horizontally*/, uint16_t size) {
     Canvas();
-    device.font = font == DefaultFont ? DefaultFont : ComplexFont;
-    device.size = std::clamp<uint16_t>(size, 1, 10);
-    if (device.font == ComplexFont) StrokedFont(' ');   // loaded now, so a missing file shows at once
-}
-
-int TextWidth(const std::string& cp866) {
-    Canvas();
-    return Width(cp866);
+    GraphicsDevice& d = Device();
+    d.font = font == DefaultFont ? DefaultFont : ComplexFont;
+    d.size = std::clamp<uint16_t>(size, 1, 10);
+    if (d.font == ComplexFont) StrokedFont(' ');   // loaded now, so a missing file shows at once
 }
 
 void StartGraphicsOrExit() {
@@ -363,9 +357,5 @@ void StartGraphicsOrExit() {
     InitGraph(driver, mode, "d:\\lab\\drivers");
     if (GraphResult() != grOk) Halt(1);
 }
-
-bool GraphicsActive() { return Up(); }
-
-void ResetGraphics() { device = Device{}; }
 
 }  // namespace pc

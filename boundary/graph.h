@@ -43,16 +43,21 @@ void Arc(int16_t x, int16_t y, uint16_t startAngle, uint16_t endAngle, uint16_t 
 void OutText(const std::string& cp866);
 void OutTextXY(int16_t x, int16_t y, const std::string& cp866);
 void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
-int TextWidth(const std::string& cp866);   // pixels OutText would move the position by
 
 // The graphics start-up shared by linerast, circrast, seedfill, scale2d and rotate2d:
 // InitGraph(9, 2, "d:\lab\drivers"); on failure the program ends at once with exit code 1.
 void StartGraphicsOrExit();
 
-// Whether the device is up (used by the console to echo on the graphics screen).
-bool GraphicsActive();
-
-// The device as a fresh machine has it: not started, no pending result. StartMachine calls it.
-void ResetGraphics();
+// What the machine holds of the device: a fresh one is not started and has no pending result.
+struct GraphicsDevice {
+    bool active = false;
+    int16_t result = grOk;
+    uint8_t colour = 15;
+    uint8_t background = 0;
+    int16_t x = 0, y = 0;        // the current position
+    uint16_t linePattern = 0xFFFF;
+    uint16_t font = DefaultFont;
+    uint16_t size = 1;
+};
 
 }  // namespace pc

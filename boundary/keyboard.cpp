@@ -1,8 +1,5 @@
 #include "keyboard.h"
 
-#include <array>
-#include <deque>
-
 #include "machine.h"
 
 namespace pc {
@@ -11,20 +8,10 @@ namespace {
 // The BIOS buffer has 16 slots and keeps one free: 15 keystrokes, the rest are dropped.
 constexpr size_t BiosBufferSlots = 15;
 
-struct KeyboardState {
-    std::deque<int32_t> keystrokes;
-    std::array<uint8_t, 128> down{};
-    std::function<void(const KeyEvent&)> hook;
-};
-
-KeyboardState& State() {
-    static KeyboardState state;
-    return state;
-}
+KeyboardState& State() { return TheMachine().keyboard; }
 
 void Apply(const KeyEvent& ev) {
     KeyboardState& k = State();
-    if (ev.scan != 0) k.down[ev.scan & 0x7F] = ev.down ? 1 : 0;
     if (k.hook) k.hook(ev);
     if (ev.down && ev.keystroke >= 0 && k.keystrokes.size() < BiosBufferSlots)
         k.keystrokes.push_back(ev.keystroke);
@@ -51,18 +38,11 @@ int32_t TakeKeystroke() {
 
 void FlushKeystrokes() { State().keystrokes.clear(); }
 
-uint8_t KeyDown(uint8_t scan) {
-    LookAtKeyboard(Look::KeyState);
-    return State().down[scan & 0x7F];
-}
-
 void WaitForKeyEvent() {
     while (!LookAtKeyboard(Look::Wait)) {
     }
 }
 
 void SetKeyHook(std::function<void(const KeyEvent&)> hook) { State().hook = std::move(hook); }
-
-void ResetKeyboard() { State() = KeyboardState{}; }
 
 }  // namespace pc

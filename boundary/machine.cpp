@@ -12,41 +12,22 @@
 #include <iostream>
 #include <new>
 
-#include "console.h"
 #include "fonts.h"
 #include "frontends/headless.h"
 #include "frontends/window.h"
-#include "graph.h"
-#include "keyboard.h"
 #include "stop.h"
 
 namespace pc {
-
-void ResetConsole();  // console.cpp
 
 Machine& TheMachine() {
     static Machine machine;
     return machine;
 }
 
-void Halt(int code) { throw ProgramExit{code}; }
-
-void RuntimeError(int number) {
-    std::string report = "Runtime error " + std::to_string(number) + " at 0000:0000.";
-    WriteLn(report);
-    TheFrontend().Notice(report);
-    Halt(number);
-}
-
 void StartMachine(std::unique_ptr<Frontend> frontend) {
-    Machine& m = TheMachine();
-    m.screen = Screen();
-    m.frontend = std::move(frontend);
-    m.drawsSinceTick = 0;
-    m.graphicsOff = false;
-    ResetKeyboard();
-    ResetConsole();
-    ResetGraphics();
+    Machine fresh;
+    fresh.frontend = std::move(frontend);
+    TheMachine() = std::move(fresh);
 }
 
 int RunBody(void (*body)()) {

@@ -1,33 +1,36 @@
-// The emulated PC as one object: the screen, the chosen frontend, and how a program ends.
-// Programs never see this; they use graph.h, console.h and files.h.
+// The emulated PC as one value: the screen, the chosen frontend and the state of every room
+// (console, keyboard, graphics device, DAC ports, the run time's input/output check). Programs
+// never see it; they use graph.h, console.h, files.h, vga.h and runtime.h, and their main.cpp
+// calls RunProgram.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "console.h"
 #include "frontend.h"
+#include "graph.h"
 #include "help.h"
+#include "keyboard.h"
+#include "runtime.h"
 #include "screen.h"
+#include "vga.h"
 
 namespace pc {
 
-// Thrown to end the program; main catches it and returns the code. Destructors on the way out
-// close files and give back the window and the key hook.
-struct ProgramExit {
-    int code;
-};
-
-[[noreturn]] void Halt(int code);
-
-// The run-time error report: "Runtime error N at 0000:0000." on the console, then Halt(N).
-[[noreturn]] void RuntimeError(int number);
-
+// The fonts are not in here: they are read-only data from the disk, read once and kept for
+// every machine after (fonts.cpp).
 struct Machine {
     Screen screen;
     std::unique_ptr<Frontend> frontend;
     uint32_t drawsSinceTick = 0;
     bool graphicsOff = false;     // RASTERLAB_GRAPHICS=off
+    ConsoleState console;
+    KeyboardState keyboard;
+    GraphicsDevice graphics;
+    DacPort dac;
+    IoState io;
 };
 
 Machine& TheMachine();
@@ -43,9 +46,8 @@ inline void Drew() {
     }
 }
 
-// Puts a fresh machine in place with the given frontend: the state of a program at its start
-// (text mode, console, keyboard, graphics device and open files all reset). Used by the
-// program runner and by tests.
+// Puts a fresh machine in place with the given frontend: the state of a program at its start.
+// Used by the program runner and by tests.
 void StartMachine(std::unique_ptr<Frontend> frontend);
 
 // Runs one program as its executable does: answers --help, refuses other arguments, picks the

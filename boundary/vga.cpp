@@ -7,13 +7,6 @@ namespace pc {
 
 namespace {
 
-// Where the next 3C9h write goes: the register and which of its three components.
-struct DacPort {
-    uint8_t index = 0;
-    int component = 0;
-};
-DacPort dacWrite;
-
 uint8_t& DacComponent(Rgb6& c, int component) {
     return component == 0 ? c.r : component == 1 ? c.g : c.b;
 }
@@ -29,20 +22,21 @@ void SetVideoMode(uint8_t mode) {
     } else {
         return;
     }
-    dacWrite = {};
+    TheMachine().dac = {};
     ++s.changes;
 }
 
 void PortOut(uint16_t port, uint8_t value) {
+    DacPort& dac = TheMachine().dac;
     if (port == DacWriteIndex) {
-        dacWrite = {value, 0};
+        dac = {value, 0};
     } else if (port == DacData) {
         Screen& s = TheScreen();
-        DacComponent(s.dac[dacWrite.index], dacWrite.component) = value & 0x3F;
+        DacComponent(s.dac[dac.index], dac.component) = value & 0x3F;
         ++s.changes;
-        if (++dacWrite.component == 3) {
-            dacWrite.component = 0;
-            ++dacWrite.index;   // wraps from 255 to 0, as the DAC's index does
+        if (++dac.component == 3) {
+            dac.component = 0;
+            ++dac.index;   // wraps from 255 to 0, as the DAC's index does
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <span>
 
-#include "frontend.h"
+#include "keyboard.h"
 
 namespace pc {
 
@@ -43,5 +43,12 @@ public:
 // A keyboard interrupt may come in here: a program that re-reads memory its handler writes
 // calls this before each read. Applies at most one pending key event.
 void TakeKeyboardInterrupt();
+
+// What the machine holds of the DAC ports: where the next 3C9h write goes, the register and
+// which of its three components.
+struct DacPort {
+    uint8_t index = 0;
+    int component = 0;
+};
 
 }  // namespace pc

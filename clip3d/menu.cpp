@@ -1,6 +1,7 @@
 #include "clip3d/menu.h"
 
 #include "boundary/console.h"
+#include "boundary/runtime.h"
 #include "boundary/text.h"
 #include "clip3d/display.h"
 

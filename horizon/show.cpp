@@ -4,7 +4,7 @@
 
 #include "boundary/console.h"
 #include "boundary/graph.h"
-#include "boundary/machine.h"
+#include "boundary/runtime.h"
 #include "boundary/text.h"
 #include "surfaces.h"
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "boundary/machine.h"
 #include "boundary/real.h"
+#include "boundary/runtime.h"
 #include "boundary/vga.h"
 
 namespace shade3d {

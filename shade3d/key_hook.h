@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "boundary/frontend.h"
+#include "boundary/keyboard.h"
 
 namespace shade3d {
 

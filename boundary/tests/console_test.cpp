@@ -130,14 +130,6 @@ TEST_F(Console, DelayPassesProgramTimeAndAReadJumpsToTheNextEvent) {
     EXPECT_EQ(pc::TheFrontend().Now(), 5000u);
 }
 
-TEST_F(Console, HeldKeysShowInTheKeyStateTable) {
-    Start("{down Left}{down A}{up Left}");
-    EXPECT_EQ(pc::KeyDown(0x4B), 1);
-    EXPECT_EQ(pc::KeyDown(0x4B), 1);   // second look applies {down A}
-    EXPECT_EQ(pc::KeyDown(0x1E), 1);
-    EXPECT_EQ(pc::KeyDown(0x4B), 0);
-}
-
 TEST_F(Console, TheHookSeesEveryEventBeforeItsKeystrokeIsStored) {
     Start("x{Left}");
     static int events;
@@ -159,8 +151,8 @@ TEST_F(Console, WritesWrapScrollAndGoToTheTranscript) {
     EXPECT_EQ(pc::TextLines(pc::TheScreen())[23], std::string(79, ' ') + "я");
     EXPECT_EQ(pc::TextLines(pc::TheScreen())[24], "Z!");
     pc::WriteLn();
-    pc::Write(-12, 5);
-    pc::Write(-0.0625, 0, 3);
+    pc::Write(pc::FormatInt(-12, 5));
+    pc::Write(pc::FormatReal(-0.0625, 0, 3));
     EXPECT_EQ(transcript.str(), "яZ!\n  -12-0.063");
 }
 

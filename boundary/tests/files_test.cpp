@@ -37,11 +37,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         ASSERT_EQ(chdir(dir_.c_str()), 0);
-        pc::ResetIoState();
+        pc::StartMachine(pc::MakeHeadless({"", "", nullptr, nullptr}));
         pc::SetIoChecking(false);
     }
     void TearDown() override {
-        pc::ResetIoState();
         ASSERT_EQ(chdir(previous_), 0);
         std::system(("rm -rf '" + dir_ + "'").c_str());
     }
@@ -89,9 +88,9 @@ TEST_F(Files, WritesCodePageBytesWithCrLfAndReadsThemBack) {
         f.WriteLn(pc::CP("линия(") + "0,0,8,2)");
         f.Write(int64_t{7});
         f.Write("  (");
-        f.Write(-0.0625, 0, 3);
+        f.Write(pc::FormatReal(-0.0625, 0, 3));
         f.Write(",");
-        f.Write(0.5625, 0, 3);
+        f.Write(pc::FormatReal(0.5625, 0, 3));
         f.Write(int64_t{-3}, 4);
         f.WriteLn();
         f.WriteLn("");

@@ -49,7 +49,6 @@ TEST(Fonts, BoxDrawingAndBlocksFillTheirCells) {
 }
 
 TEST(Fonts, StrokedFontHasLatinAndCyrillic) {
-    EXPECT_EQ(pc::StrokedFontHeight(), 21);
     const pc::StrokeGlyph& h = pc::StrokedFont('H');
     ASSERT_FALSE(h.strokes.empty());
     int top = 100, bottom = -100;
@@ -60,7 +59,7 @@ TEST(Fonts, StrokedFontHasLatinAndCyrillic) {
             EXPECT_LE(p.x, h.advance);
         }
     EXPECT_EQ(top, 0);                            // the top of the capital
-    EXPECT_EQ(bottom, pc::StrokedFontHeight());   // the baseline
+    EXPECT_EQ(bottom, 21);                        // the baseline
     EXPECT_TRUE(pc::StrokedFont(' ').strokes.empty());
     EXPECT_GT(pc::StrokedFont(' ').advance, 0);
     EXPECT_GT(pc::StrokedFont('W').advance, pc::StrokedFont('i').advance);

@@ -45,7 +45,6 @@ std::string transcript;
 void StartPc(bool graphics) {
     transcript.clear();
     pc::StartMachine(std::make_unique<QuietFrontend>(graphics, &transcript));
-    pc::ResetGraphics();
 }
 
 Points Lit(uint8_t colour = 15) {
@@ -106,7 +105,7 @@ protected:
 };
 
 TEST_F(Graph, StartsIn640x480WithTheDefaults) {
-    EXPECT_TRUE(pc::GraphicsActive());
+    EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Vga640x480x16);
     EXPECT_EQ(pc::GetMaxX(), 639);
     EXPECT_EQ(pc::GetMaxY(), 479);
     EXPECT_EQ(pc::GetColor(), 15);
@@ -338,7 +337,6 @@ TEST_F(Graph, BitmapTextIsDrawnAndMovesThePosition) {
     }
     pc::LineTo(200, 50);   // from where the text ended
     EXPECT_EQ(pc::GetPixel(140, 50), 15);
-    EXPECT_EQ(pc::TextWidth(word), 40);
 
     // Size 2: every pixel of size 1 as a 2x2 block.
     pc::ClearDevice();
@@ -350,7 +348,10 @@ TEST_F(Graph, BitmapTextIsDrawnAndMovesThePosition) {
         EXPECT_TRUE(big.count({300 + 2 * (x - 100), 300 + 2 * (y - 50)}));
         EXPECT_TRUE(big.count({301 + 2 * (x - 100), 301 + 2 * (y - 50)}));
     }
-    EXPECT_EQ(pc::TextWidth(word), 80);
+    pc::MoveTo(300, 400);
+    pc::OutText(word);
+    pc::LineTo(500, 400);   // from where the text ended
+    EXPECT_EQ(pc::GetPixel(380, 400), 15);
     // Off the edges: only what is on the screen.
     pc::OutTextXY(630, 475, word);
     pc::OutTextXY(-32768, -32768, word);
@@ -368,11 +369,6 @@ TEST_F(Graph, StrokedTextHasItsSizeAndColour) {
     EXPECT_NEAR(top, 100, 1);
     EXPECT_GE(bottom - top + 1, 24);
     EXPECT_LE(bottom - top + 1, 30);
-    const int width4 = pc::TextWidth("Please enter koordinats");
-    EXPECT_LT(100 + width4, 640);   // the dialog's caption fits on the screen
-    pc::SetTextStyle(pc::ComplexFont, pc::HorizDir, 5);
-    EXPECT_GT(pc::TextWidth("Please enter koordinats"), width4);
-    EXPECT_LT(100 + pc::TextWidth("ERROR !!! Try again !"), 650);
 
     pc::ClearDevice();
     pc::OutTextXY(100, 200, pc::CP("ЖЁ"));
@@ -386,15 +382,13 @@ TEST_F(Graph, StrokedTextHasItsSizeAndColour) {
     pc::ClearDevice();
     pc::MoveTo(10, 300);
     pc::OutText("ab");
-    pc::MoveTo(int16_t(10 + pc::TextWidth("ab")), 300);
-    pc::OutText("c");
+    pc::OutText("c");   // from where "ab" ended
     EXPECT_EQ(Lit(14).size(), p.size());
 }
 
 TEST_F(Graph, CloseGraphGoesBackToTheTextScreen) {
     pc::Line(0, 0, 100, 100);
     pc::CloseGraph();
-    EXPECT_FALSE(pc::GraphicsActive());
     EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Text80x25);
     EXPECT_EQ(pc::TheScreen().width, 0);
     pc::CloseGraph();   // twice does no harm
@@ -418,7 +412,6 @@ TEST(GraphFailure, NoGraphicsMakesTheStartFailAndDrawingEndTheProgram) {
         pc::InitGraph(driver, mode, "");
         EXPECT_EQ(pc::GraphResult(), pc::grNotDetected);
         EXPECT_EQ(pc::GraphResult(), pc::grOk);
-        EXPECT_FALSE(pc::GraphicsActive());
         EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Text80x25);
 
         EXPECT_EQ(pc::RunBody(&DrawWithoutGraphics), 1);
@@ -435,7 +428,6 @@ TEST(GraphFailure, AFreshMachineHasTheDeviceDown) {
     StartPc(true);
     pc::StartGraphicsOrExit();
     StartPc(true);
-    EXPECT_FALSE(pc::GraphicsActive());
     EXPECT_EQ(pc::RunBody([] { pc::PutPixel(1, 1, 1); }), 1);
 }
 

@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "boundary/machine.h"
 #include "boundary/png.h"
 #include "boundary/text.h"
+#include "boundary/vga.h"
 #include "testing/program_run.h"
 
 namespace {
@@ -32,6 +35,18 @@ struct Headless : ::testing::Test {
         pc::StartMachine(pc::MakeHeadless({script, dir.string(), &transcript, &notices, true}));
     }
 };
+
+// The held keys as the viewer keeps them: a table its keyboard intercept writes, and a read of
+// an entry that is a look at the keyboard.
+uint8_t held[128];
+void KeepHeldKeys() {
+    std::fill(std::begin(held), std::end(held), 0);
+    pc::SetKeyHook([](const pc::KeyEvent& e) { held[e.scan & 0x7F] = e.down ? 1 : 0; });
+}
+uint8_t KeyDown(uint8_t scan) {
+    pc::TakeKeyboardInterrupt();
+    return held[scan];
+}
 
 TEST_F(Headless, ScriptsThatCannotBeReadAreRefusedWithTheirLine) {
     for (const char* bad : {"{Foo}", "ab\n{wait x}", "{snap ../x}", "{down}", "abc{", "{frames}"}) {
@@ -91,28 +106,31 @@ TEST_F(Headless, WaitsCountFromTheLookThatAppliedTheLastEvent) {
 
 TEST_F(Headless, FramesCountWindowCopies) {
     Start("{down Left}{frames 3}{up Left}");
-    EXPECT_EQ(pc::KeyDown(0x4B), 1);
+    KeepHeldKeys();
+    EXPECT_EQ(KeyDown(0x4B), 1);
     for (int frame = 1; frame <= 3; ++frame) {
-        EXPECT_EQ(pc::KeyDown(0x4B), 1) << frame;
+        EXPECT_EQ(KeyDown(0x4B), 1) << frame;
         pc::TheFrontend().Frame(pc::TheScreen());
     }
-    EXPECT_EQ(pc::KeyDown(0x4B), 0);
+    EXPECT_EQ(KeyDown(0x4B), 0);
 }
 
 TEST_F(Headless, AViewerWhoseScriptRanOutEnds) {
     Start("{down Esc}");
+    KeepHeldKeys();
     EXPECT_EQ(pc::RunBody([] {
                   for (;;) {
-                      pc::KeyDown(0x4B);
+                      KeyDown(0x4B);
                       pc::TheFrontend().Frame(pc::TheScreen());
-                      if (pc::KeyDown(0x01)) return;
+                      if (KeyDown(0x01)) return;
                   }
               }),
               0);
     Start("{down Left}");
+    KeepHeldKeys();
     EXPECT_EQ(pc::RunBody([] {
                   for (;;) {
-                      pc::KeyDown(0x4B);
+                      KeyDown(0x4B);
                       pc::TheFrontend().Frame(pc::TheScreen());
                   }
               }),
