@@ -1,6 +1,9 @@
 // The box from the screen's size and its turn, step by step, on rounded points.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "rotate2d/brick.h"
 #include "rotate2d/rotate2d.h"
 
@@ -48,6 +51,35 @@ TEST(Rotate2dTurnBrick, RoundingErrorsAddUpOverAPass) {
     }
     EXPECT_EQ(b, Of({{{214, 166}, {265, 159}, {234, 180}, {182, 187}, {194, 343}, {249, 340},
                       {277, 317}, {224, 323}, {214, 166}}}));
+}
+
+// The turn as a textbook writes it, cx + (X - cx)·c - (Y - cy)·s: the same turn summed in
+// another order.
+rotate2d::Point TextbookTurn(rotate2d::Point p, double angle, int16_t cx, int16_t cy) {
+    const double s = std::sin(angle), c = std::cos(angle);
+    return {int16_t(std::lround(cx + (p.x - cx) * c - (p.y - cy) * s)),
+            int16_t(std::lround(cy + (p.x - cx) * s + (p.y - cy) * c))};
+}
+
+TEST(Rotate2dTurnBrick, SumsLeftToRightDecideWhereAHalfRounds) {
+    // A sixth of a turn about the figure's centre: cos is a hair above 0.5, and these points
+    // land within 1e-13 of a half, on the side the order of the sums puts them.
+    const double sixth = std::numbers::pi / 3;
+    struct Case {
+        rotate2d::Point from, turned;
+    };
+    const Case cases[] = {
+        {{75, 182}, {170, 17}},    // x = 170.49999999999997; the textbook order gives 171
+        {{97, 182}, {181, 36}},    // x = 181.49999999999997; also (X·c - Y·s) + (cx - cx·c + cy·s) gives 182
+        {{266, 53}, {378, 118}},   // y = 117.50000000000001; the textbook order gives 117
+    };
+    for (const Case& c : cases) {
+        Brick b;
+        rotate2d::BuildBrick(c.from.x, c.from.y, 0, 0, 0, 0, b);
+        rotate2d::TurnBrick(b, sixth, 266, 182);
+        EXPECT_EQ(b(1), c.turned) << c.from.x << "," << c.from.y;
+        EXPECT_NE(TextbookTurn(c.from, sixth, 266, 182), c.turned) << "the case tells the orders apart";
+    }
 }
 
 TEST(Rotate2dTurnBrick, PositiveAnglesTurnClockwiseOnTheScreen) {
