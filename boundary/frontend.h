@@ -19,7 +19,7 @@ enum class Look : uint8_t {
     Poll,      // asks whether a key waits (KeyPressed); the caller passes 1 ms when nothing comes
     Peek,      // asks whether a key waits while one already does: it never ends the program
     DelayEnd,  // a Delay has just ended
-    KeyState,  // reads an entry of the key-state table
+    KeyState,  // reads an entry of the table of held keys (a keyboard interrupt, vga.h)
 };
 
 class Frontend {
