@@ -51,7 +51,8 @@ inline void Drew() {
 void StartMachine(std::unique_ptr<Frontend> frontend);
 
 // Runs one program as its executable does: answers --help, refuses other arguments, picks the
-// frontend from the settings, runs body and returns the exit code.
+// frontend from the settings, runs body and returns the exit code. The desktop's runner is in
+// runner.cpp, the browser's in frontends/web.cpp.
 int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)());
 
 // Runs body on the current machine, catching its end; returns the exit code and tells the

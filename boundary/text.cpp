@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace pc {
 
@@ -122,9 +125,10 @@ std::string RoundedFixed(double magnitude, int decimals) {
     const int precision = std::max(decimals + 1, fractionBits);
     constexpr int kIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
     std::string fixed(static_cast<size_t>(kIntegerDigits + 1 + precision), '\0');
-    const auto result = std::to_chars(fixed.data(), fixed.data() + fixed.size(), magnitude,
-                                      std::chars_format::fixed, precision);
-    fixed.resize(static_cast<size_t>(result.ptr - fixed.data()));
+    // printf's fixed form is exact in every C library here (the browser's has no to_chars for
+    // reals); the string's own terminator takes its closing NUL.
+    const int length = std::snprintf(fixed.data(), fixed.size() + 1, "%.*f", precision, magnitude);
+    fixed.resize(static_cast<size_t>(length));
     const size_t point = fixed.find('.');
     const bool up = fixed[point + 1 + static_cast<size_t>(decimals)] >= '5';
     fixed.resize(decimals > 0 ? point + 1 + static_cast<size_t>(decimals) : point);
@@ -248,11 +252,14 @@ std::optional<double> ParseReal(std::string_view text) {
     }
     if (i != text.size()) return std::nullopt;
 
-    double value = 0;
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data() + intBegin, last, value);
-    if (end != last) return std::nullopt;
-    if (error == std::errc::result_out_of_range) {
+    // strtod, the exact conversion every C library here has (the browser's has no from_chars
+    // for reals), says ERANGE for a result beyond a double and for one it makes zero.
+    const std::string digits(text.substr(intBegin));
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size()) return std::nullopt;
+    if (errno == ERANGE && (value == 0 || std::isinf(value))) {
         // Too small for a double is zero; too large is no number. The decimal order of the
         // first significant digit tells which: 2 for "123.4", -3 for "0.0012".
         const size_t intSignificant = text.find_first_not_of('0', intBegin);
@@ -265,8 +272,6 @@ std::optional<double> ParseReal(std::string_view text) {
         }
         if (order + exponent > 0) return std::nullopt;
         value = 0;
-    } else if (error != std::errc{}) {
-        return std::nullopt;
     }
     return negative ? -value : value;
 }

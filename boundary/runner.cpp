@@ -1,0 +1,203 @@
+// The runner of the desktop's programs: the arguments, the settings, and the window or a headless
+// script as the frontend. (The browser's runner is the page's: frontends/web.cpp.)
+#include "machine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <new>
+
+#include "fonts.h"
+#include "frontends/headless.h"
+#include "frontends/window.h"
+#include "stop.h"
+
+namespace pc {
+
+namespace {
+
+std::string Setting(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Bad arguments or settings stop the program before it starts, with the usage exit code, which
+// no run-time error number shares.
+constexpr int UsageError = 64;
+// A script is read whole before the run; anything longer is no script.
+constexpr size_t LargestScript = size_t(64) << 20;
+
+// Why the run cannot start: said on one line, with the exit code it ends with.
+struct Refusal {
+    std::string why;
+    int code = UsageError;
+};
+
+struct Settings {
+    std::string display, input, snapshots, graphics;
+};
+
+Settings ReadSettings() {
+    Settings s{Setting("RASTERLAB_DISPLAY"), Setting("RASTERLAB_INPUT"), Setting("RASTERLAB_SNAPSHOTS"),
+               Setting("RASTERLAB_GRAPHICS")};
+    if (s.display != "" && s.display != "window" && s.display != "headless")
+        throw Refusal{"RASTERLAB_DISPLAY must be window or headless, not " + s.display};
+    if (s.graphics != "" && s.graphics != "on" && s.graphics != "off")
+        throw Refusal{"RASTERLAB_GRAPHICS must be on or off, not " + s.graphics};
+    return s;
+}
+
+// How long a read of the script waits before it looks for a stop signal again.
+constexpr int StopLatencyMs = 100;
+
+// Waits until fd has something to read; a stop signal ends the wait and the run.
+void AwaitInput(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    for (;;) {
+        if (StopSignal() != 0) throw Refusal{StopNotice(), 255};
+        const int n = poll(&ready, 1, StopLatencyMs);
+        if (n > 0 || (n < 0 && errno != EINTR)) return;
+    }
+}
+
+Refusal CannotRead(const std::string& name, const std::string& why) {
+    return Refusal{"cannot read the input script " + name + ": " + why};
+}
+
+// Reads all of fd as the script named name, up to the largest script.
+std::string ReadScript(int fd, const std::string& name) {
+    struct stat st{};
+    if (fstat(fd, &st) != 0) throw CannotRead(name, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw CannotRead(name, std::strerror(EISDIR));
+    const Refusal tooLarge = CannotRead(name, "it is larger than 64 MB");
+    if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > LargestScript) throw tooLarge;
+    std::string text(S_ISREG(st.st_mode) ? size_t(st.st_size) + 1 : 0, '\0');
+    size_t used = 0;
+    for (;;) {
+        if (used == text.size()) {
+            if (used > LargestScript) throw tooLarge;
+            text.resize(std::min(std::max(2 * used, size_t(1) << 16), LargestScript + 1));
+        }
+        AwaitInput(fd);
+        const ssize_t n = read(fd, text.data() + used, text.size() - used);
+        if (n > 0) used += size_t(n);
+        else if (n == 0) break;
+        else if (errno != EINTR) throw CannotRead(name, std::strerror(errno));
+    }
+    text.resize(used);
+    return text;
+}
+
+std::string ReadInputScript(const Settings& settings, bool standardInputOpen) {
+    if (settings.input.empty()) {
+        if (!standardInputOpen) throw CannotRead("standard input", std::strerror(EBADF));
+        return ReadScript(STDIN_FILENO, "standard input");
+    }
+    const int fd = open(settings.input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw CannotRead(settings.input, std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    return ReadScript(fd, settings.input);
+}
+
+// The snapshot folder is made when missing, and must take files before the run starts.
+void PrepareSnapshotFolder(const std::string& folder) {
+    struct stat st{};
+    if (stat(folder.c_str(), &st) != 0) {
+        if (errno != ENOENT || mkdir(folder.c_str(), 0777) != 0)
+            throw Refusal{"cannot make the snapshot folder " + folder + ": " + std::strerror(errno)};
+    } else if (!S_ISDIR(st.st_mode)) {
+        throw Refusal{"RASTERLAB_SNAPSHOTS is not a folder: " + folder};
+    }
+    std::string probe = folder + "/.rasterlab-probe-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) throw Refusal{"cannot write in the snapshot folder " + folder + ": " + std::strerror(errno)};
+    close(fd);
+    unlink(probe.c_str());
+}
+
+std::unique_ptr<Frontend> MakeHeadlessRun(const Settings& settings, bool graphicsAvailable, bool standardInputOpen) {
+    HeadlessOptions options{"", settings.snapshots, &std::cout, &std::cerr, graphicsAvailable};
+    options.script = ReadInputScript(settings, standardInputOpen);
+    if (!settings.snapshots.empty()) PrepareSnapshotFolder(settings.snapshots);
+    try {
+        return MakeHeadless(std::move(options));
+    } catch (const ScriptError& e) {
+        throw Refusal{"the input script " + (settings.input.empty() ? "standard input" : settings.input) + ", " +
+                      e.message};
+    }
+}
+
+// The window when one can be had; else headless, unless that would read a script from the
+// terminal that a user meant to run a window from.
+std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& settings, bool standardInputOpen) {
+    bool graphicsAvailable = settings.graphics != "off";
+    if (settings.display != "headless") {
+        std::string whyNot;
+        if (std::unique_ptr<Frontend> window = MakeWindow(info.name, whyNot)) return window;
+        if (settings.input.empty() && standardInputOpen && isatty(STDIN_FILENO))
+            throw Refusal{"no display found - " + whyNot + ". To run headless, set RASTERLAB_DISPLAY=headless and give "
+                          "a script in RASTERLAB_INPUT or on standard input; see --help.", 1};
+        if (settings.display == "window") {
+            // Asked for a window and none can be had: the console goes on, the graphics start fails.
+            std::cerr << info.name << ": no window: " << whyNot << "\n";
+            graphicsAvailable = false;
+        }
+    }
+    return MakeHeadlessRun(settings, graphicsAvailable, standardInputOpen);
+}
+
+int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bool graphicsOff, void (*body)()) {
+    StartMachine(std::move(frontend));
+    TheMachine().graphicsOff = graphicsOff;
+    int code;
+    try {
+        code = RunBody(body);
+    } catch (const FontMissing& e) {
+        std::cerr << info.name << ": " << e.what << "\n";
+        code = 1;
+    }
+    std::cout.flush();
+    TheMachine().frontend.reset();
+    return code;
+}
+
+}  // namespace
+
+int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintHelp(info, std::cout);
+        return 0;
+    }
+    if (argc > 1) {
+        std::cerr << info.name << ": takes no arguments: " << argv[1] << " (try --help)\n";
+        return UsageError;
+    }
+    // Taken before anything can open a file in its place.
+    const bool standardInputOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
+    WatchStopSignals();
+    Settings settings;
+    std::unique_ptr<Frontend> frontend;
+    try {
+        settings = ReadSettings();
+        frontend = MakeFrontend(info, settings, standardInputOpen);
+    } catch (const Refusal& r) {
+        std::cerr << info.name << ": " << r.why << "\n";
+        return r.code;
+    } catch (const std::bad_alloc&) {
+        std::cerr << info.name << ": not enough memory for the input script\n";
+        return UsageError;
+    }
+    return RunOnMachine(info, std::move(frontend), settings.graphics == "off", body);
+}
+
+}  // namespace pc
