@@ -1,21 +1,30 @@
 // Figures of the real window: what waiting costs, how soon the first picture shows, how fast
 // the viewer's frames go and what scaling a picture costs. On the desktop of $DISPLAY when
-// there is one, else on an Xvfb of its own (whose display tells no refresh rate: the window
-// then takes 60 Hz).
+// there is one, else under xvfb-run on an Xvfb of its own (whose display tells no refresh
+// rate: the window then takes 60 Hz).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "boundary/frontends/window.h"
 #include "boundary/frontends/window_scaler.h"
 #include "boundary/screen.h"
-#include "boundary/tests/window_x_session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -25,17 +34,50 @@ namespace {
 
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
 
-std::string DisplaySetting() { return std::string("DISPLAY=") + std::getenv("DISPLAY"); }
+// Starts linerast in dir, in a window on the bench's display; it dies with the bench.
+pid_t StartLinerast(const fs::path& dir) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        setenv("RASTERLAB_DISPLAY", "window", 1);
+        execl(Linerast.c_str(), Linerast.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
 
-bool Xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return xsession::Output(args, {DisplaySetting()}).has_value();
+// The exit code of pid, or -1 when it has not ended within the time (it is then killed).
+int WaitExit(pid_t pid, std::chrono::milliseconds within) {
+    const auto until = Clock::now() + within;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() >= until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return -1;
+        }
+        poll(nullptr, 0, 5);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// What xdotool prints on the bench's display, or nothing when it fails. Quiet: a window that
+// goes while xdotool walks the tree makes it complain.
+std::optional<std::string> Xdotool(const std::vector<std::string>& args) {
+    std::string command = "xdotool";
+    for (const std::string& a : args) command += " '" + a + "'";
+    std::FILE* out = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!out) return std::nullopt;
+    std::string text;
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    if (pclose(out) != 0) return std::nullopt;
+    return text;
 }
 
 std::string VisibleWindow(const std::string& title) {
-    // Quiet: a window that goes while xdotool walks the tree makes it complain.
-    const auto found = xsession::Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
-                                        {DisplaySetting()}, 10s, true);
+    const auto found = Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
     return found ? found->substr(0, found->find('\n')) : "";
 }
 
@@ -71,13 +113,13 @@ struct ScratchDir {
 void LinerastWaiting(benchmark::State& state) {
     ScratchDir dir;
     for (auto _ : state) {
-        const pid_t pid = xsession::Spawn({Linerast}, {DisplaySetting(), "RASTERLAB_DISPLAY=window"}, dir.path.string());
+        const pid_t pid = StartLinerast(dir.path);
         const auto start = Clock::now();
         std::string window;
         while ((window = VisibleWindow("linerast")).empty() && Clock::now() - start < 10s) {}
         if (window.empty() || !Xdotool({"windowfocus", "--sync", window})) {
             state.SkipWithError("linerast's window did not show");
-            xsession::WaitExit(pid, 0ms);
+            WaitExit(pid, 0ms);
             break;
         }
         poll(nullptr, 0, 500);   // past the start-up
@@ -90,14 +132,14 @@ void LinerastWaiting(benchmark::State& state) {
         // The screenshot is taken at the first poll after the drawings.
         if (!Appears(dir.path / "rasterlab-linerast-1.png", 10s)) {
             state.SkipWithError("linerast did not reach its key poll");
-            xsession::WaitExit(pid, 0ms);
+            WaitExit(pid, 0ms);
             break;
         }
         cpu = CpuSeconds(pid);
         poll(nullptr, 0, 5000);
         state.counters["key_poll_cpu_%"] = (CpuSeconds(pid) - cpu) / 5.0 * 100.0;
         Xdotool({"key", "space"});
-        if (xsession::WaitExit(pid, 10s) != 0) state.SkipWithError("linerast did not end with exit code 0");
+        if (WaitExit(pid, 10s) != 0) state.SkipWithError("linerast did not end with exit code 0");
         fs::remove(dir.path / "rasterlab-linerast-1.png");
     }
 }
@@ -109,11 +151,11 @@ void LinerastStartToVisibleWindow(benchmark::State& state) {
     ScratchDir dir;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const pid_t pid = xsession::Spawn({Linerast}, {DisplaySetting(), "RASTERLAB_DISPLAY=window"}, dir.path.string());
+        const pid_t pid = StartLinerast(dir.path);
         while (VisibleWindow("linerast").empty() && Clock::now() - start < 10s) {}
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         kill(pid, SIGTERM);
-        if (xsession::WaitExit(pid, 10s) != 255) state.SkipWithError("linerast did not end on SIGTERM");
+        if (WaitExit(pid, 10s) != 255) state.SkipWithError("linerast did not end on SIGTERM");
     }
 }
 BENCHMARK(LinerastStartToVisibleWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -191,12 +233,15 @@ BENCHMARK(ScaleWholePicture)->Arg(1280)->Arg(640)->Arg(600)->Arg(400)->Unit(benc
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::unique_ptr<xsession::VirtualX> ownX;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        ownX = std::make_unique<xsession::VirtualX>();
-        setenv("DISPLAY", ownX->Display().c_str(), 1);
-        std::cerr << "window_bench: on Xvfb " << ownX->Display() << "\n";
+        // Again, under an Xvfb of its own for as long as it runs.
+        std::vector<char*> again{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                 const_cast<char*>("-screen 0 1600x1200x24 -nolisten tcp")};
+        again.insert(again.end(), argv, argv + argc + 1);
+        execvp(again[0], again.data());
+        std::cerr << "window_bench: no display, and xvfb-run cannot start (is the xvfb package installed?)\n";
+        return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
