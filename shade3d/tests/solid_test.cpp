@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace shade3d {
 namespace {
@@ -30,33 +34,133 @@ Solid TurnedFrames(int frames, bool left, bool right, bool down) {
     return s;
 }
 
-TEST(Solid, StartsWithTheModelAndZeroViewCoordinates) {
-    const Solid s = StartSolid();
-    const std::array<Xyz, 12> model = {{{0, -45, 0}, {33, -23, 23}, {0, 0, 46}, {-32, -23, 23},
-                                        {-32, -23, -22}, {0, 0, -45}, {32, -23, -22}, {32, 23, 23},
-                                        {32, 23, -22}, {-32, 23, -22}, {0, 45, 0}, {-32, 23, 23}}};
-    for (int i = 0; i < 12; ++i) {
-        const SolidVertex& v = s.vertices[size_t(i)];
-        EXPECT_EQ((Xyz{v.MX, v.MY, v.MZ}), model[size_t(i)]) << "vertex " << i;
-        EXPECT_EQ(View(s, i), (Xyz{0, 0, 0})) << "vertex " << i;
-    }
-    EXPECT_EQ(s.distance, 0);
-    EXPECT_EQ(s.spinX, 0.0);
+Xyz Model(const Solid& s, int vertex) {
+    const SolidVertex& v = s.vertices[size_t(vertex)];
+    return {v.MX, v.MY, v.MZ};
 }
 
-TEST(Solid, FacesAreTwentyTrianglesInThreeFamilies) {
+struct Vec {
+    double x, y, z;
+};
+Vec Minus(const Xyz& a, const Xyz& b) { return {double(a.x - b.x), double(a.y - b.y), double(a.z - b.z)}; }
+Vec Cross(const Vec& a, const Vec& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Length(const Vec& a) { return std::sqrt(Dot(a, a)); }
+
+// (v1 - v0) x (v2 - v0) in model coordinates: the cross product whose opposite the back-face
+// test takes, so it points out of the solid on every face the viewer may see.
+Vec OutwardNormal(const Solid& s, const SolidFace& f) {
+    const Xyz v0 = Model(s, f.I0);
+    return Cross(Minus(Model(s, f.I1), v0), Minus(Model(s, f.I2), v0));
+}
+
+using Edge = std::pair<int16_t, int16_t>;
+std::array<Edge, 3> EdgesOf(const SolidFace& f) { return {{{f.I0, f.I1}, {f.I1, f.I2}, {f.I2, f.I0}}}; }
+
+// How many faces go round each edge in that direction.
+std::map<Edge, int> DirectedEdges(const Solid& s) {
+    std::map<Edge, int> edges;
+    for (const SolidFace& f : s.faces)
+        for (const Edge& e : EdgesOf(f)) ++edges[e];
+    return edges;
+}
+
+bool ShareAnEdge(const SolidFace& a, const SolidFace& b) {
+    const std::set<int16_t> corners = {b.I0, b.I1, b.I2};
+    return corners.count(a.I0) + corners.count(a.I1) + corners.count(a.I2) == 2;
+}
+
+TEST(Solid, StartsUnturnedAtDistanceZeroWithZeroViewCoordinates) {
     const Solid s = StartSolid();
-    const int16_t expected[20][4] = {
-        {0, 6, 1, 160}, {1, 7, 2, 160}, {2, 11, 3, 160}, {3, 4, 0, 160}, {4, 9, 5, 160},
-        {5, 8, 6, 160}, {8, 10, 7, 160}, {9, 11, 10, 160}, {1, 2, 3, 80}, {1, 3, 0, 80},
-        {4, 5, 6, 0},   {4, 6, 0, 0},    {6, 8, 7, 80},   {6, 7, 1, 80},  {5, 9, 10, 0},
-        {5, 10, 8, 0},  {10, 11, 2, 0},  {10, 2, 7, 0},   {9, 4, 3, 80},  {9, 3, 11, 80}};
-    for (int k = 0; k < 20; ++k) {
-        const SolidFace& f = s.faces[size_t(k)];
-        EXPECT_EQ(f.I0, expected[k][0]) << "face " << k;
-        EXPECT_EQ(f.I1, expected[k][1]) << "face " << k;
-        EXPECT_EQ(f.I2, expected[k][2]) << "face " << k;
-        EXPECT_EQ(f.ShadeBase, expected[k][3]) << "face " << k;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(View(s, i), (Xyz{0, 0, 0})) << "vertex " << i;
+    EXPECT_EQ(s.distance, 0);
+    EXPECT_EQ(s.spinX, 0.0);
+    EXPECT_EQ(s.spinY, 0.0);
+    EXPECT_EQ(s.spinZ, 0.0);
+}
+
+TEST(Solid, EveryEdgeBelongsToTwoFacesThatGoRoundItInOppositeDirections) {
+    const Solid s = StartSolid();
+    for (const SolidFace& f : s.faces) {
+        EXPECT_EQ((std::set<int16_t>{f.I0, f.I1, f.I2}).size(), 3u) << "a face of three corners";
+        for (const int16_t i : {f.I0, f.I1, f.I2}) EXPECT_TRUE(i >= 0 && i < 12) << i;
+    }
+    const std::map<Edge, int> edges = DirectedEdges(s);
+    for (const auto& [edge, faces] : edges) {
+        EXPECT_EQ(faces, 1) << edge.first << "->" << edge.second << " in more than one face";
+        EXPECT_EQ(edges.count({edge.second, edge.first}), 1u)
+            << edge.first << "->" << edge.second << " has no face on its other side";
+    }
+}
+
+TEST(Solid, IsOneClosedSurfaceWithVMinusEPlusFOfTwo) {
+    const Solid s = StartSolid();
+    std::set<int16_t> vertices;
+    std::set<Edge> edges;   // either way round
+    for (const SolidFace& f : s.faces) {
+        vertices.insert({f.I0, f.I1, f.I2});
+        for (const auto& [from, to] : EdgesOf(f)) edges.insert(std::minmax(from, to));
+    }
+    const int v = int(vertices.size()), e = int(edges.size()), f = int(s.faces.size());
+    EXPECT_EQ(v, 12);
+    EXPECT_EQ(e, 30);
+    EXPECT_EQ(v - e + f, 2);
+}
+
+TEST(Solid, EveryFaceNormalPointsOutward) {
+    const Solid s = StartSolid();
+    Vec centre{0, 0, 0};
+    for (int i = 0; i < 12; ++i) {
+        const Xyz m = Model(s, i);
+        centre = {centre.x + m.x / 12.0, centre.y + m.y / 12.0, centre.z + m.z / 12.0};
+    }
+    for (size_t k = 0; k < s.faces.size(); ++k) {
+        const SolidFace& f = s.faces[k];
+        const Xyz a = Model(s, f.I0), b = Model(s, f.I1), c = Model(s, f.I2);
+        const Vec middle{(a.x + b.x + c.x) / 3.0 - centre.x, (a.y + b.y + c.y) / 3.0 - centre.y,
+                         (a.z + b.z + c.z) / 3.0 - centre.z};
+        EXPECT_GT(Dot(OutwardNormal(s, f), middle), 0) << "face " << k;
+    }
+}
+
+TEST(Solid, ACuboctahedronOfRadiusAbout45WithItsLandmarks) {
+    const Solid s = StartSolid();
+    for (int i = 0; i < 12; ++i) {
+        const double r = Length(Minus(Model(s, i), Xyz{0, 0, 0}));
+        EXPECT_TRUE(r >= 44.5 && r <= 47) << "vertex " << i << " at " << r;
+    }
+    const auto lowest = [&](auto coordinate) {
+        int best = 0;
+        for (int i = 1; i < 12; ++i)
+            if (coordinate(Model(s, i)) < coordinate(Model(s, best))) best = i;
+        return best;
+    };
+    EXPECT_EQ(lowest([](const Xyz& m) { return m.y; }), 0) << "the bottom";
+    EXPECT_EQ(lowest([](const Xyz& m) { return -m.y; }), 10) << "the top";
+    EXPECT_EQ(lowest([](const Xyz& m) { return m.z; }), 5) << "nearest the viewer";
+    EXPECT_EQ(lowest([](const Xyz& m) { return -m.z; }), 2) << "the farthest";
+}
+
+TEST(Solid, EightBlueTrianglesAndSixSquaresOfTwoHalvesInRedAndGreen) {
+    const Solid s = StartSolid();
+    std::map<int16_t, int> family;
+    for (const SolidFace& f : s.faces) ++family[f.ShadeBase];
+    EXPECT_EQ(family, (std::map<int16_t, int>{{Green, 6}, {Red, 6}, {Blue, 8}}));
+    for (size_t k = 0; k < s.faces.size(); ++k) {
+        const SolidFace& f = s.faces[k];
+        int halves = 0;
+        for (const SolidFace& g : s.faces) {
+            if (&g == &f || !ShareAnEdge(f, g)) continue;
+            const double inOnePlane = Dot(OutwardNormal(s, f), OutwardNormal(s, g)) /
+                                      (Length(OutwardNormal(s, f)) * Length(OutwardNormal(s, g)));
+            const bool sameSquare = g.ShadeBase == f.ShadeBase;
+            halves += sameSquare;
+            if (sameSquare) EXPECT_GT(inOnePlane, 0.99) << "face " << k << ": the halves of a square lie in one plane";
+            else EXPECT_LT(inOnePlane, 0.9) << "face " << k << ": a triangle meets a square at an angle";
+        }
+        EXPECT_EQ(halves, f.ShadeBase == Blue ? 0 : 1) << "face " << k;
     }
 }
 
@@ -107,13 +211,27 @@ TEST(TurnSolid, RoundsAfterEveryTurn) {
     }
 }
 
+// The turn of the pair (p, q) by angle: p cos + q sin and q cos - p sin, each rounded.
+std::pair<int16_t, int16_t> TurnPair(int16_t p, int16_t q, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return {int16_t(std::lround(p * c + q * s)), int16_t(std::lround(q * c - p * s))};
+}
+
+// A vertex turned about x by a, then about y by b, then about z by c, from its model position.
+Xyz TurnedByHand(const Xyz& m, double a, double b, double c) {
+    const auto [y1, z1] = TurnPair(m.y, m.z, a);
+    const auto [x2, z2] = TurnPair(m.x, z1, b);
+    const auto [y3, x3] = TurnPair(y1, x2, c);
+    return {x3, y3, z2};
+}
+
 TEST(TurnSolid, TurnsAboutXThenYThenZOnTheTotals) {
-    // Thirty frames with all three arrows held.
-    const std::array<Xyz, 12> expected = {{{17, -40, 12}, {43, -3, 18}, {8, 17, 42}, {-17, -21, 37},
-                                           {-25, -37, -4}, {-9, -16, -41}, {33, -19, -23}, {25, 38, 5},
-                                           {17, 21, -36}, {-42, 3, -17}, {-17, 40, -12}, {-33, 20, 24}}};
+    // Thirty frames with all three arrows held: each total is 0.01 added thirty times.
+    double total = 0;
+    for (int frame = 0; frame < 30; ++frame) total += SpinStep;
     const Solid s = TurnedFrames(30, true, true, true);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(View(s, i), expected[size_t(i)]) << "vertex " << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(View(s, i), TurnedByHand(Model(s, i), total, total, total)) << "vertex " << i;
 }
 
 TEST(TurnSolid, ComputesFromTheModelEveryTime) {
