@@ -73,11 +73,13 @@ struct WindowProgram : ::testing::Test {
     xsession::VirtualX x;
     fs::path dir = FreshDir();
     fs::path scratch = FreshDir("-scratch");
+    std::string name;
     pid_t pid = -1;
     xsession::XClient::Window window = 0;
 
     void Start(const std::string& program) {
         ASSERT_TRUE(fs::exists(program)) << program << " is not built";
+        name = fs::path(program).filename();
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
         const int err = open((scratch / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         pid = xsession::Spawn({program}, xsession::WindowProgramSettings(x.Display(), scratch.string()), dir.string(),
@@ -103,8 +105,8 @@ struct WindowProgram : ::testing::Test {
     std::string Errors() const { return FileBytes(scratch / "err.txt"); }
     // Screenshot n of the program (F12): taken at its first look after the key, so once it is
     // there the program has done all it did before it looked.
-    fs::path Screenshot(const std::string& program, int n) {
-        const fs::path shot = dir / ("rasterlab-" + program + "-" + std::to_string(n) + ".png");
+    fs::path Screenshot(int n) {
+        const fs::path shot = dir / ("rasterlab-" + name + "-" + std::to_string(n) + ".png");
         return x.Xdotool({"key", "F12"}) && Appears(shot) ? shot : fs::path();
     }
 };
@@ -189,7 +191,7 @@ TEST_P(WindowLinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
     if (GetParam().afterDrawing) {
         ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
         ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return"}));
-        ASSERT_NE(Screenshot("linerast", 1), fs::path());
+        ASSERT_NE(Screenshot(1), fs::path());
     }
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(EndProgram(*this, GetParam().ending));
@@ -232,7 +234,7 @@ struct WindowLinerastError : WindowLinerast, ::testing::WithParamInterface<Dismi
 TEST_P(WindowLinerastError, StaysOnTheScreenUntilDismissedAndEndsWithItsNumber) {
     ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "1.5"}));
     ASSERT_TRUE(x.Xdotool({"key", "Return"}));
-    const fs::path shot = Screenshot("linerast", 1);
+    const fs::path shot = Screenshot(1);
     ASSERT_NE(shot, fs::path());
     std::ifstream lines(fs::path(shot).replace_extension(".txt"));
     std::vector<std::string> text;
@@ -286,11 +288,11 @@ std::map<int, pc::Image> HeadlessTurns(const fs::path& dir, int first, int last)
 // (to a few frames: the hold's ends fall between steps, and a step may turn no pixel).
 TEST_F(WindowShade3d, AHeldKeyTurnsTheSolidAsManyStepsAs70ASecond) {
     ASSERT_TRUE(x.Xdotool({"key", "Return"}));
-    const fs::path started = Screenshot("shade3d", 1);
+    const fs::path started = Screenshot(1);
     ASSERT_NE(started, fs::path());
     ASSERT_EQ(ReadPicture(started).width, 320) << "the viewer has not started";
     ASSERT_TRUE(x.Xdotool({"keydown", "Left", "sleep", "2", "keyup", "Left"}));
-    const fs::path turned = Screenshot("shade3d", 2);
+    const fs::path turned = Screenshot(2);
     ASSERT_NE(turned, fs::path());
     ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
     EXPECT_EQ(End(5s), 0);
