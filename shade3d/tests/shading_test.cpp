@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,8 @@ std::set<Pixel> Written(const FrameBuffer& fb) {
 }
 
 // Rows given as (row, first column, last column).
-std::set<Pixel> Spans(std::initializer_list<std::array<int, 3>> rows) {
+using Rows = std::vector<std::array<int, 3>>;
+std::set<Pixel> Spans(const Rows& rows) {
     std::set<Pixel> pixels;
     for (const auto& [y, from, to] : rows) {
         for (int x = from; x <= to; ++x) pixels.insert({x, y});
@@ -56,21 +58,46 @@ TEST(AimLight, FollowsTheMarker) {
     EXPECT_EQ(AimLight({-60, -50}), (LightDirection{-647, 539, -539}));
 }
 
-TEST(FillTriangle, RowEndsRoundHalvesAwayFromZero) {
-    auto fb = PatternBuffer();
-    FillTriangle(*fb, 100, 100, 104, 102, 101, 104, 7);
+struct TriangleCase {
+    const char* name;
+    std::array<int16_t, 6> corners;   // xa, ya, xb, yb, xc, yc
+    uint8_t colour;
+    Rows rows;
+};
+void PrintTo(const TriangleCase& c, std::ostream* os) { *os << c.name; }
+
+const TriangleCase kTriangles[] = {
     // Long edge at rows 102 and 103: 100.5 -> 101, 100.75 -> 101; short edge at 103: 102.5 -> 103.
-    EXPECT_EQ(Written(*fb), Spans({{100, 100, 100}, {101, 100, 102}, {102, 101, 104},
-                                   {103, 101, 103}, {104, 101, 101}}));
-    EXPECT_EQ(BufferPixel(*fb, 102, 102), 7);
+    {"RowEndsRoundHalvesAwayFromZero", {100, 100, 104, 102, 101, 104}, 7,
+     {{100, 100, 100}, {101, 100, 102}, {102, 101, 104}, {103, 101, 103}, {104, 101, 101}}},
+    {"Mirrored", {110, 100, 106, 102, 109, 104}, 9,
+     {{100, 110, 110}, {101, 108, 110}, {102, 106, 110}, {103, 108, 109}, {104, 109, 109}}},
+    // Three corners in one row span the first two only, whichever way round.
+    {"InOneRowRightward", {110, 80, 114, 80, 130, 80}, 3, {{80, 110, 114}}},
+    {"InOneRowLeftward", {130, 80, 114, 80, 105, 80}, 3, {{80, 114, 130}}},
+    {"FlatBottomEndsFromBToC", {150, 90, 140, 94, 160, 94}, 4,
+     {{90, 150, 150}, {91, 148, 153}, {92, 145, 155}, {93, 143, 158}, {94, 140, 160}}},
+    {"FlatTopStartsFromAToB", {140, 90, 160, 90, 150, 94}, 4,
+     {{90, 140, 160}, {91, 143, 158}, {92, 145, 155}, {93, 148, 153}, {94, 150, 150}}},
+    {"OnePixel", {123, 77, 123, 77, 123, 77}, 42, {{77, 123, 123}}},
+    // Outside the view window the buffer still takes the pixels.
+    {"DoesNotClip", {90, 30, 99, 30, 90, 32}, 1, {{30, 90, 99}, {31, 90, 95}, {32, 90, 90}}},
+};
+
+class FillTriangleRows : public testing::TestWithParam<TriangleCase> {};
+
+TEST_P(FillTriangleRows, FillsExactlyItsRowsInItsColour) {
+    const TriangleCase& t = GetParam();
+    auto fb = PatternBuffer();
+    const auto& c = t.corners;
+    FillTriangle(*fb, c[0], c[1], c[2], c[3], c[4], c[5], t.colour);
+    const std::set<Pixel> written = Written(*fb);
+    EXPECT_EQ(written, Spans(t.rows));
+    for (const Pixel& p : written) EXPECT_EQ(BufferPixel(*fb, p.x, p.y), t.colour) << p.x << "," << p.y;
 }
 
-TEST(FillTriangle, MirroredTriangle) {
-    auto fb = PatternBuffer();
-    FillTriangle(*fb, 110, 100, 106, 102, 109, 104, 9);
-    EXPECT_EQ(Written(*fb), Spans({{100, 110, 110}, {101, 108, 110}, {102, 106, 110},
-                                   {103, 108, 109}, {104, 109, 109}}));
-}
+INSTANTIATE_TEST_SUITE_P(Triangles, FillTriangleRows, testing::ValuesIn(kTriangles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FillTriangle, CornerOrderDoesNotMatterWhenRowsDiffer) {
     const std::array<std::pair<int16_t, int16_t>, 3> corners = {{{120, 60}, {190, 95}, {135, 140}}};
@@ -86,44 +113,6 @@ TEST(FillTriangle, CornerOrderDoesNotMatterWhenRowsDiffer) {
         FillTriangle(*fb, a.first, a.second, b.first, b.second, c.first, c.second, 5);
         EXPECT_EQ(*fb, *reference) << order[0] << order[1] << order[2];
     }
-}
-
-TEST(FillTriangle, ThreeCornersInOneRowSpanTheFirstTwoOnly) {
-    auto fb = PatternBuffer();
-    FillTriangle(*fb, 110, 80, 114, 80, 130, 80, 3);
-    EXPECT_EQ(Written(*fb), Spans({{80, 110, 114}}));
-
-    fb = PatternBuffer();
-    FillTriangle(*fb, 130, 80, 114, 80, 105, 80, 3);
-    EXPECT_EQ(Written(*fb), Spans({{80, 114, 130}}));
-}
-
-TEST(FillTriangle, FlatBottomEndsFromBToC) {
-    auto fb = PatternBuffer();
-    FillTriangle(*fb, 150, 90, 140, 94, 160, 94, 4);
-    EXPECT_EQ(Written(*fb), Spans({{90, 150, 150}, {91, 148, 153}, {92, 145, 155},
-                                   {93, 143, 158}, {94, 140, 160}}));
-}
-
-TEST(FillTriangle, FlatTopStartsFromAToB) {
-    auto fb = PatternBuffer();
-    FillTriangle(*fb, 140, 90, 160, 90, 150, 94, 4);
-    EXPECT_EQ(Written(*fb), Spans({{90, 140, 160}, {91, 143, 158}, {92, 145, 155},
-                                   {93, 148, 153}, {94, 150, 150}}));
-}
-
-TEST(FillTriangle, OnePixel) {
-    auto fb = PatternBuffer();
-    FillTriangle(*fb, 123, 77, 123, 77, 123, 77, 42);
-    EXPECT_EQ(Written(*fb), Spans({{77, 123, 123}}));
-    EXPECT_EQ(BufferPixel(*fb, 123, 77), 42);
-}
-
-TEST(FillTriangle, DoesNotClip) {
-    // Outside the view window the buffer still takes the pixels.
-    auto fb = PatternBuffer();
-    FillTriangle(*fb, 90, 30, 99, 30, 90, 32, 1);
-    EXPECT_EQ(Written(*fb), Spans({{30, 90, 99}, {31, 90, 95}, {32, 90, 90}}));
 }
 
 struct PaintedFace {
