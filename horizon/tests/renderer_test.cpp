@@ -20,11 +20,11 @@ namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
-// The scales of the show, as the Reals that hold them.
-constexpr Real Scale017 = 0.016999999999995907;
-constexpr Real Scale013 = 0.01300000000000523;
-constexpr Real Scale02 = 0.020000000000010232;
-constexpr Real Scale01 = 0.010000000000005116;
+// The scales of the show, as the Reals that hold them (real_test pins their bits).
+const Real Scale017 = pc::Real48(0.017L);
+const Real Scale013 = pc::Real48(0.013L);
+const Real Scale02 = pc::Real48(0.02L);
+const Real Scale01 = pc::Real48(0.01L);
 
 TEST(HorizonViewTest, TheAxisAnglesArePiOver8HeldAsAReal) {
     EXPECT_EQ(ViewSettings{}.AxisAngleX, pc::Real48(Pi / 8));
