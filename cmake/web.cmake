@@ -47,11 +47,10 @@ foreach(font ${fontFiles})
   list(APPEND unpackedFonts ${unpacked})
 endforeach()
 add_custom_command(OUTPUT ${RASTERLAB_SITE}/fonts.data ${CMAKE_BINARY_DIR}/fonts.js
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${RASTERLAB_SITE}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${RASTERLAB_SITE}
-          ${RASTERLAB_PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py fonts.data
-          --preload ${fontRoot}/usr@/usr --js-output=${CMAKE_BINARY_DIR}/fonts.js --no-node
-  DEPENDS ${unpackedFonts} VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${RASTERLAB_PYTHON} -DPACKAGER=${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
+          -DROOT=${fontRoot}/usr -DDATA=${RASTERLAB_SITE}/fonts.data -DLOADER=${CMAKE_BINARY_DIR}/fonts.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/pack-fonts.cmake
+  DEPENDS ${unpackedFonts} ${CMAKE_SOURCE_DIR}/cmake/pack-fonts.cmake VERBATIM)
 add_custom_target(rasterlab_fonts DEPENDS ${RASTERLAB_SITE}/fonts.data ${CMAKE_BINARY_DIR}/fonts.js)
 
 # One page: the program's script and module in the site, the page made from the demo template.
