@@ -65,12 +65,17 @@
 
   // --- The canvas --------------------------------------------------------------------------
 
-  // 4:3 as a VGA monitor shows it, as wide as a whole multiple of the picture where that fits.
+  // 4:3 as a VGA monitor shows it, as wide as a whole multiple of the picture where that fits:
+  // the screen takes what the page leaves beside the narrowest panel, the panel the rest.
+  const panelWidth = 20;   // rem, as in style.css
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const box = screenBox.getBoundingClientRect();
-    const high = Math.max(240, window.innerHeight - box.top - 16);
-    let width = Math.floor(Math.min(box.width, high * 4 / 3) * ratio);
+    const main = screenBox.parentElement, layout = getComputedStyle(main);
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    const beside = window.matchMedia('(max-width: 900px)').matches ? 0 : panelWidth * rem + parseFloat(layout.columnGap);
+    const wide = main.clientWidth - parseFloat(layout.paddingLeft) - parseFloat(layout.paddingRight) - beside;
+    const high = Math.max(240, window.innerHeight - screenBox.getBoundingClientRect().top - 16);
+    let width = Math.floor(Math.max(320, Math.min(wide, high * 4 / 3)) * ratio);
     if (width >= canvas.width) width -= width % canvas.width;
     width -= width % 4;
     canvas.style.width = width / ratio + 'px';
@@ -151,7 +156,7 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
-  let listed = '';
+  let listed = null;
   function refreshFiles() {
     if (!module || !module.FS || !folder) return;
     const names = module.FS.readdir(folder).filter((name) => {
