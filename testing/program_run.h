@@ -18,8 +18,7 @@
 #include "boundary/machine.h"
 #include "boundary/png.h"
 #include "boundary/screen.h"
-
-namespace fs = std::filesystem;
+#include "testing/temp_folder.h"
 
 namespace rasterlab {
 
@@ -58,25 +57,15 @@ inline int RunBuiltWithin(size_t megabytes, const fs::path& folder, const std::s
 
 }  // namespace rasterlab
 
-struct ProgramRun : testing::Test {
-    fs::path dir;
-    fs::path snaps;
-    fs::path home;
+// A program's run in a temporary folder of its own, the current folder, with a snaps folder in it.
+struct ProgramRun : InTempFolder {
+    const fs::path snaps = dir / "snaps";
     std::ostringstream transcript;
     std::ostringstream notices;
 
     void SetUp() override {
-        home = fs::current_path();
-        std::string name = (fs::temp_directory_path() / "rasterlab-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name;
-        snaps = dir / "snaps";
         fs::create_directories(snaps);
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        fs::current_path(home);
-        fs::remove_all(dir);
+        EnterDir();
     }
 
     // Runs body on a fresh machine with the script; the machine stays for inspection.

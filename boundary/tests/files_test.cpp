@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -24,25 +22,18 @@
 #include "boundary/machine.h"
 #include "boundary/text.h"
 #include "testing/file_size_limit.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
 // Every test works in a fresh temporary directory, which is the current directory, with
 // checking off unless it says otherwise.
-class Files : public ::testing::Test {
+class Files : public InTempFolder {
 protected:
     void SetUp() override {
-        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-        char pattern[] = "/tmp/rasterlab-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        EnterDir();
         pc::StartMachine(pc::MakeHeadless({"", "", nullptr, nullptr}));
         pc::SetIoChecking(false);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(previous_), 0);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
     }
 
     static std::string Contents(const std::string& name) {
@@ -75,9 +66,6 @@ protected:
         f.Close();
         return lines;
     }
-
-    char previous_[PATH_MAX];
-    std::string dir_;
 };
 
 TEST_F(Files, WritesCodePageBytesWithCrLfAndReadsThemBack) {
@@ -333,7 +321,7 @@ TEST_F(Files, ARemovedCurrentFolderIsAMissingPath) {
     ASSERT_EQ(rmdir("../gone"), 0);
     WriteTable("D:\\lab\\bin\\result.txt");
     EXPECT_EQ(pc::IOResult(), pc::rte::PathNotFound);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
     EXPECT_TRUE(Entries().empty());
 }
 

@@ -1,8 +1,6 @@
 // The headless contract: the script language, looks, program time, snapshots, the end.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,16 +19,8 @@
 
 namespace {
 
-struct Headless : ::testing::Test {
+struct Headless : InTempFolder {
     std::ostringstream transcript, notices;
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rasterlab-headless-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     void Start(const std::string& script) {
         pc::StartMachine(pc::MakeHeadless({script, dir.string(), &transcript, &notices, true}));
     }

@@ -2,13 +2,13 @@
 #include "boundary/png_encode.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "boundary/png.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -41,11 +41,11 @@ pc::Image Stripes(int width, int height) {
 }
 
 pc::Image Decoded(const std::vector<uint8_t>& png) {
-    const fs::path file = fs::temp_directory_path() / ("rasterlab-png-encode-" + std::to_string(getpid()) + ".png");
+    const rasterlab::TempFolder folder;
+    const fs::path file = folder.path() / "decoded.png";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     pc::Image back;
     EXPECT_TRUE(pc::ReadPng(file.string(), back));
-    fs::remove(file);
     return back;
 }
 

@@ -6,21 +6,13 @@
 #include <fstream>
 #include <tuple>
 
-#include <unistd.h>
+#include "testing/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class Png : public ::testing::Test {
+class Png : public InTempFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rasterlab_png_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Path(const char* name) const { return (dir / name).string(); }
-    fs::path dir;
 };
 
 pc::Image Sample(int width, int height, int colours) {

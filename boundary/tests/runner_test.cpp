@@ -86,10 +86,6 @@ struct Runner : ProgramRun {
         std::ofstream(dir / "huge.txt");
         fs::resize_file(dir / "huge.txt", (64u << 20) + 1);   // sparse: no disk to speak of
     }
-    void TearDown() override {
-        fs::permissions(dir / "readonly", fs::perms::owner_all);
-        ProgramRun::TearDown();
-    }
     void Script(const std::string& text) { std::ofstream(dir / "script.txt", std::ios::binary) << text; }
     std::string Out() { return ReadFile(dir / "out.txt"); }
     std::string Err() { return ReadFile(dir / "err.txt"); }

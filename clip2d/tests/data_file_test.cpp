@@ -13,17 +13,8 @@
 
 namespace {
 
-struct Clip2dDataFile : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("clip2d-data-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "keys.txt") << "0 0 200 300\n   ";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct Clip2dDataFile : InTempFolder {
+    void SetUp() override { std::ofstream(dir / "keys.txt") << "0 0 200 300\n   "; }
 
     // Runs clip2d; a run still going after the deadline fails the test, and a writer opening the
     // pipe for a moment lets a reader that waits for one go.

@@ -1,6 +1,5 @@
 // The built executable, as a user or a script starts it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,27 +11,18 @@
 
 namespace {
 
-class Clip2dExecutable : public ::testing::Test {
+class Clip2dExecutable : public InTempFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("clip2d_exe_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "snaps");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir / "snaps"); }
 
     void File(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        std::ofstream(dir / name, std::ios::binary) << bytes;
     }
-    std::string Read(const std::string& name) { return rasterlab::ReadFile(dir_ / name); }
+    std::string Read(const std::string& name) { return rasterlab::ReadFile(dir / name); }
     // Runs clip2d headless in the test's directory; stdout and stderr go to out.txt and err.txt.
     int Run(const std::string& settings, const std::string& arguments = "") {
-        return rasterlab::RunBuilt(dir_, "clip2d", settings, arguments);
+        return rasterlab::RunBuilt(dir, "clip2d", settings, arguments);
     }
-
-    fs::path dir_;
 };
 
 TEST_F(Clip2dExecutable, HelpTellsWhatItDoes) {
@@ -52,9 +42,9 @@ TEST_F(Clip2dExecutable, ScriptedRunPrintsTheTableAndSavesThePictures) {
               "10  20  300  400  0000  0110  0000  1  200  269  0  0\n"
               "-10  -10  -5  400  1001  0101  0001  0  0  0  0  0\n");
     pc::Image first, second, end;
-    ASSERT_TRUE(pc::ReadPng((dir_ / "snaps/first.png").string(), first));
-    ASSERT_TRUE(pc::ReadPng((dir_ / "snaps/second.png").string(), second));
-    ASSERT_TRUE(pc::ReadPng((dir_ / "snaps/end.png").string(), end));
+    ASSERT_TRUE(pc::ReadPng((dir / "snaps/first.png").string(), first));
+    ASSERT_TRUE(pc::ReadPng((dir / "snaps/second.png").string(), second));
+    ASSERT_TRUE(pc::ReadPng((dir / "snaps/end.png").string(), end));
     ASSERT_EQ(first.width, 640);
     ASSERT_EQ(first.height, 480);
     const auto at = [](const pc::Image& img, int x, int y) { return img.index[size_t(y) * 640 + size_t(x)]; };

@@ -2,7 +2,6 @@
 #include "clip2d/program.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "boundary/graph.h"
 #include "boundary/machine.h"
 #include "boundary/png.h"
+#include "testing/temp_folder.h"
 
 namespace clip2d {
 namespace {
@@ -52,20 +52,11 @@ Box Extent(const pc::Image& img, uint8_t colour) {
 bool Has(const pc::Image& img, uint8_t colour) { return Extent(img, colour).x2 >= 0; }
 uint8_t At(const pc::Image& img, int x, int y) { return img.index[size_t(y) * size_t(img.width) + size_t(x)]; }
 
-class Clip2dProgramTest : public ::testing::Test {
+class Clip2dProgramTest : public InTempFolder {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("clip2d_program_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "snaps");
-        home_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(dir_);
+        fs::create_directories(dir / "snaps");
+        EnterDir();
     }
 
     void Data(const std::string& bytes) { std::ofstream("data.txt", std::ios::binary) << bytes; }
@@ -73,23 +64,22 @@ protected:
     int Run(const std::string& script, bool graphics = true) {
         transcript_.str("");
         notices_.str("");
-        pc::StartMachine(pc::MakeHeadless({script, (dir_ / "snaps").string(), &transcript_, &notices_, graphics}));
+        pc::StartMachine(pc::MakeHeadless({script, (dir / "snaps").string(), &transcript_, &notices_, graphics}));
         return pc::RunBody(&Program);
     }
 
     pc::Image Snap(const std::string& name) {
         pc::Image img;
-        EXPECT_TRUE(pc::ReadPng((dir_ / "snaps" / (name + ".png")).string(), img)) << name;
+        EXPECT_TRUE(pc::ReadPng((dir / "snaps" / (name + ".png")).string(), img)) << name;
         return img;
     }
     std::vector<std::string> SnapText(const std::string& name) {
-        std::ifstream in(dir_ / "snaps" / (name + ".txt"));
+        std::ifstream in(dir / "snaps" / (name + ".txt"));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
 
-    fs::path dir_, home_;
     std::ostringstream transcript_, notices_;
 };
 

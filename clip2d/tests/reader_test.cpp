@@ -1,7 +1,6 @@
 #include "clip2d/reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "boundary/frontends/headless.h"
 #include "boundary/machine.h"
+#include "testing/temp_folder.h"
 
 namespace clip2d {
 namespace {
@@ -62,21 +62,11 @@ TEST(Clip2dSegmentFromLine, TokensFillTheFieldsInOrder) {
 }
 
 // Reading the file itself, on a machine of its own in a directory of its own.
-class Clip2dReadSegmentsTest : public ::testing::Test {
+class Clip2dReadSegmentsTest : public InTempFolder {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("clip2d_reader_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        EnterDir();
         pc::StartMachine(pc::MakeHeadless({"", "", &transcript_, &notices_}));
-    }
-    void TearDown() override {
-        std::filesystem::current_path(home_);
-        std::filesystem::remove_all(dir_);
     }
 
     std::vector<Fields> Read(const std::string& bytes) {
@@ -86,7 +76,6 @@ protected:
         return all;
     }
 
-    std::filesystem::path dir_, home_;
     std::ostringstream transcript_, notices_;
 };
 

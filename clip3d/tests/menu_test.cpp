@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "boundary/machine.h"
@@ -178,10 +176,9 @@ TEST(Clip3dMenu, ATurnBeyond32BitsEndsWithRuntimeError207) {
 }
 
 // The executable itself: settings from the environment, the transcript on standard output.
-TEST(Clip3dExecutable, HelpAndGraphicsOff) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("clip3d-exe-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+using Clip3dExecutable = InTempFolder;
+
+TEST_F(Clip3dExecutable, HelpAndGraphicsOff) {
     std::ofstream(dir / "script") << "2\n0\n0\n0\n9\n9\n9\n4\nk5\n";
     EXPECT_EQ(rasterlab::RunBuilt(dir, "clip3d", "RASTERLAB_INPUT=script RASTERLAB_GRAPHICS=off"), 0);
     const std::string transcript = rasterlab::ReadFile(dir / "out.txt");
@@ -193,7 +190,6 @@ TEST(Clip3dExecutable, HelpAndGraphicsOff) {
     for (const char* word : {"RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_SNAPSHOTS",
                              "RASTERLAB_GRAPHICS", "Esc"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
-    fs::remove_all(dir);
 }
 
 }  // namespace

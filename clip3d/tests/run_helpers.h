@@ -1,9 +1,6 @@
 // Runs clip3d headless in-process from a script, for the end-to-end tests.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -13,6 +10,7 @@
 #include "boundary/machine.h"
 #include "boundary/png.h"
 #include "clip3d/menu.h"
+#include "testing/temp_folder.h"
 
 namespace clip3d::e2e {
 
@@ -32,18 +30,8 @@ inline Outcome RunClip3d(const std::string& script, const std::string& snapshotD
     return run;
 }
 
-// A fresh folder per test, removed afterwards.
-struct TempDir : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("clip3d-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
+// A test whose snapshots go to its own temporary folder.
+struct SnapshotFolder : InTempFolder {
     pc::Image Snapshot(const std::string& name) const {
         pc::Image img;
         EXPECT_TRUE(pc::ReadPng((dir / (name + ".png")).string(), img)) << name;

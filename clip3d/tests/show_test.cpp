@@ -21,7 +21,7 @@ const std::string kBoxAndSegment = "1\n0\n0\n0\n100\n100\n100\n2\n-50\n50\n50\n1
 // A snapshot of a drawn frame is due at a Delay end: a wait puts it past the look of the key.
 std::string Snap(const std::string& name) { return "{wait 150}{snap " + name + "}"; }
 
-struct Clip3dShow : e2e::TempDir {
+struct Clip3dShow : e2e::SnapshotFolder {
     // How a column of pixels from y0 to y1 looks: all red, all black, or dotted (both).
     std::string Column(const pc::Image& img, int x, int y0, int y1) const {
         int red = 0, black = 0;

@@ -2,8 +2,6 @@
 // it makes now is the one the README shows (gallery/make makes them again).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "boundary/png.h"
 #include "testing/program_run.h"
 
@@ -11,21 +9,18 @@ namespace {
 
 const fs::path Gallery = fs::path(RASTERLAB_SOURCE_DIR) / "gallery";
 
-class Picture : public ::testing::TestWithParam<std::string> {};
+class Picture : public InTempFolder, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(Picture, TheScriptStillMakesTheGalleryPicture) {
     const std::string demo = GetParam();
-    const fs::path work = fs::temp_directory_path() / ("rasterlab-gallery-" + demo + "-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    if (fs::exists(Gallery / (demo + ".data.txt"))) fs::copy_file(Gallery / (demo + ".data.txt"), work / "data.txt");
-    EXPECT_EQ(rasterlab::RunBuilt(work, demo,
+    if (fs::exists(Gallery / (demo + ".data.txt"))) fs::copy_file(Gallery / (demo + ".data.txt"), dir / "data.txt");
+    EXPECT_EQ(rasterlab::RunBuilt(dir, demo,
                                   "RASTERLAB_INPUT='" + (Gallery / "scripts" / (demo + ".txt")).string() +
                                       "' RASTERLAB_SNAPSHOTS=snaps"),
               0);
 
     pc::Image made, shown;
-    ASSERT_TRUE(pc::ReadPng((work / "snaps/gallery.png").string(), made)) << "no {snap gallery} picture";
+    ASSERT_TRUE(pc::ReadPng((dir / "snaps/gallery.png").string(), made)) << "no {snap gallery} picture";
     ASSERT_TRUE(pc::ReadPng((Gallery / "pictures" / (demo + ".png")).string(), shown));
     EXPECT_EQ(made.width, shown.width);
     EXPECT_EQ(made.height, shown.height);
@@ -36,7 +31,6 @@ TEST_P(Picture, TheScriptStillMakesTheGalleryPicture) {
         EXPECT_EQ(made.palette[i].g, shown.palette[i].g) << i;
         EXPECT_EQ(made.palette[i].b, shown.palette[i].b) << i;
     }
-    fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, Picture,

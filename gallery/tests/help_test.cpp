@@ -2,8 +2,6 @@
 // settings that apply to it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <set>
 #include <sstream>
 #include <string>
@@ -73,19 +71,15 @@ std::vector<int> ExitCodeRows(const std::vector<std::string>& lines) {
     return codes;
 }
 
-class Help : public ::testing::TestWithParam<Program> {
+class Help : public InTempFolder, public ::testing::WithParamInterface<Program> {
 protected:
     void SetUp() override {
-        work = fs::temp_directory_path() / ("rasterlab-help-" + std::string(GetParam().name) + "-" + std::to_string(getpid()));
-        fs::create_directories(work);
-        ASSERT_EQ(rasterlab::RunBuilt(work, GetParam().name, "", "--help"), 0);
-        text = rasterlab::ReadFile(work / "out.txt");
+        ASSERT_EQ(rasterlab::RunBuilt(dir, GetParam().name, "", "--help"), 0);
+        text = rasterlab::ReadFile(dir / "out.txt");
         lines = Lines(text);
         ASSERT_FALSE(lines.empty());
     }
-    void TearDown() override { fs::remove_all(work); }
 
-    fs::path work;
     std::string text;
     std::vector<std::string> lines;
 };

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "horizon/renderer.h"
 #include "horizon/show.h"
 #include "horizon/surfaces.h"
+#include "testing/temp_folder.h"
 
 namespace horizon {
 namespace {
@@ -39,20 +39,6 @@ const Expected Surfaces[] = {
     {FastRippleUp, 0.013, 200, Next},   {FastRippleDown, 0.013, 200, Next},
     {CosProduct, 0.02, 100, Next},      {QuarticSaddle, 0.01, 100, Next},
     {SineProduct, 0.01, 100, Exit},
-};
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "horizon_test_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
 };
 
 struct ShowRun {
@@ -84,7 +70,7 @@ pc::Image Rendered(const Expected& e) {
 }
 
 TEST(HorizonShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
-    TempDir dir;
+    const rasterlab::TempFolder dir;
     std::string script;
     for (int k = 1; k <= 7; ++k) script += "{snap s" + std::to_string(k) + "}x";
     const ShowRun run = RunShow(script, dir.path().string());
@@ -122,7 +108,7 @@ TEST(HorizonShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
 }
 
 TEST(HorizonShowTest, ThePromptIsDrawnOverTheSurfaceAndItsAxes) {
-    TempDir dir;
+    const rasterlab::TempFolder dir;
     const ShowRun run = RunShow("{snap first}xxxxxxx", dir.path().string());
     ASSERT_EQ(run.code, 0);
     pc::Image snap;
@@ -153,7 +139,7 @@ TEST(HorizonShowTest, ATwoPartKeyCountsAsTwoPresses) {
     EXPECT_EQ(RunShow("{Up}xxxx").code, 124);
     EXPECT_EQ(RunShow("{F1}{Down}{PgDn}x").code, 0);
 
-    TempDir dir;
+    const rasterlab::TempFolder dir;
     ASSERT_EQ(RunShow("{Up}{snap after}xxxxx", dir.path().string()).code, 0);
     pc::Image snap;
     ASSERT_TRUE(pc::ReadPng((dir.path() / "after.png").string(), snap));
@@ -161,7 +147,7 @@ TEST(HorizonShowTest, ATwoPartKeyCountsAsTwoPresses) {
 }
 
 TEST(HorizonShowTest, WithoutGraphicsTheMessageAndExitCode1) {
-    TempDir dir;
+    const rasterlab::TempFolder dir;
     const ShowRun run = RunShow("xxxxxxx", dir.path().string(), false);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.transcript, "Graph Error! Can not find \"VGA.DRV\"\n");
@@ -190,14 +176,14 @@ Executed Execute(const fs::path& workDir, const std::string& settings, const std
 }
 
 TEST(HorizonProgramTest, TheExecutableWithGraphicsOff) {
-    TempDir dir;
+    const rasterlab::TempFolder dir;
     const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_GRAPHICS=off RASTERLAB_INPUT=/dev/null");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "Graph Error! Can not find \"VGA.DRV\"\n");
 }
 
 TEST(HorizonProgramTest, TheExecutableRunsTheShowFromAScript) {
-    TempDir dir;
+    const rasterlab::TempFolder dir;
     {
         std::FILE* f = std::fopen((dir.path() / "keys.txt").c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -212,7 +198,7 @@ TEST(HorizonProgramTest, TheExecutableRunsTheShowFromAScript) {
 }
 
 TEST(HorizonProgramTest, HelpNamesTheKeysAndSettings) {
-    TempDir dir;
+    const rasterlab::TempFolder dir;
     const Executed run = Execute(dir.path(), "", "--help");
     EXPECT_EQ(run.code, 0);
     for (const char* word : {"horizon", "floating-horizon", "key", "RASTERLAB_DISPLAY", "RASTERLAB_INPUT",

@@ -2,8 +2,6 @@
 // and snapshot pixels.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "boundary/png.h"
 #include "testing/program_run.h"
 
@@ -11,18 +9,11 @@ namespace {
 
 using rasterlab::ReadFile;
 
-struct Run : ::testing::Test {
-    fs::path dir;
+struct Run : InTempFolder {
     int code = -1;
     std::string out, err;
 
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("linerast-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "snaps");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directories(dir / "snaps"); }
 
     void Linerast(const std::string& script, const std::string& settings = "") {
         std::ofstream(dir / "script.txt", std::ios::binary) << script;

@@ -1,7 +1,6 @@
 // linerast's step tables as the built program leaves them: whole tables of one run, even with two
 // runs at once in the same folder or a disk that fills up, and never a temporary file beside them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <future>
@@ -22,17 +21,12 @@ using Tables = std::array<std::string, 3>;
 const char* const ScriptA = "-300 -200 300 200 5\nx";
 const char* const ScriptB = "-250 220 250 -220 14\nx";
 
-struct TableFiles : ::testing::Test {
-    fs::path dir;
-
+struct TableFiles : InTempFolder {
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("linerast-tables-" + std::to_string(getpid()));
-        fs::remove_all(dir);
         for (const char* folder : {"a", "b", "both", "full"}) fs::create_directories(dir / folder);
         for (const char* folder : {"a", "both", "full"}) std::ofstream(dir / folder / "a.txt") << ScriptA;
         for (const char* folder : {"b", "both"}) std::ofstream(dir / folder / "b.txt") << ScriptB;
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     static int Linerast(const fs::path& folder, const char* script) {
         return rasterlab::RunBuilt(folder, "linerast", std::string("RASTERLAB_INPUT=") + script);

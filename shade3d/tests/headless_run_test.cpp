@@ -1,6 +1,5 @@
 // The viewer run from scripts, headless: held keys over frames, snapshots, the executable.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,17 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace scan = pc::scan;
 
-struct TempFolder : testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("shade3d_" + std::to_string(getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+// A run whose files and snapshots go to the test's own temporary folder.
+struct RunFolder : InTempFolder {
     std::string Read(const std::string& name) const { return rasterlab::ReadFile(dir / name); }
     pc::Image Snapshot(const std::string& name) const {
         pc::Image img;
@@ -59,7 +49,7 @@ std::vector<uint8_t> ReferenceScreen(int frames, std::initializer_list<uint8_t> 
     return pc::TheScreen().pixels;
 }
 
-struct ScriptRun : TempFolder {
+struct ScriptRun : RunFolder {
     std::ostringstream transcript, notices;
     int Run(const std::string& script) {
         pc::StartMachine(pc::MakeHeadless({script, dir.string(), &transcript, &notices, true}));
@@ -184,7 +174,7 @@ TEST_F(ScriptRun, ScriptUsedUpOnTheHelpScreenEndsWithoutHanging) {
     EXPECT_EQ(transcript.str(), HelpUtf8());
 }
 
-struct Executable : TempFolder {
+struct Executable : RunFolder {
     int Run(const std::string& settings, const std::string& arguments = "",
             const std::string& input = "/dev/null") {
         return rasterlab::RunBuilt(dir, "shade3d", settings, arguments, input);
