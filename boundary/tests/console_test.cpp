@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "boundary/console.h"
 #include "boundary/frontends/headless.h"
+#include "boundary/graph.h"
 #include "boundary/keyboard.h"
 #include "boundary/machine.h"
 #include "boundary/text.h"
@@ -130,6 +133,15 @@ TEST_F(Console, DelayPassesProgramTimeAndAReadJumpsToTheNextEvent) {
     EXPECT_EQ(pc::TheFrontend().Now(), 5000u);
 }
 
+TEST_F(Console, TheKeyboardBufferHoldsFifteenKeystrokesAndDropsTheRest) {
+    Start("abcdefghijklmnopqrst{wait 1000}u");
+    for (int look = 0; look < 20; ++look) pc::KeyPressed();   // each look applies one more key, none is read
+    std::string read;
+    while (pc::KeystrokeWaiting()) read += char(pc::ReadKey());
+    EXPECT_EQ(read, "abcdefghijklmno");
+    EXPECT_EQ(pc::ReadKey(), 'u') << "an emptied buffer takes keys again";
+}
+
 TEST_F(Console, TheHookSeesEveryEventBeforeItsKeystrokeIsStored) {
     Start("x{Left}");
     static int events;
@@ -164,6 +176,62 @@ TEST_F(Console, TextColorSetsTheForegroundOnly) {
     pc::TextColor(7);
     pc::Write("g");
     EXPECT_EQ(pc::TheScreen().At(1, 0).attr, 0x07);
+}
+
+TEST_F(Console, TextColorKeepsTheBackgroundAndTakesTheBlinkBitFromTheColour) {
+    struct Case {
+        uint8_t attr, colour, written;
+    };
+    const Case cases[] = {
+        {0x17, 15, 0x1F},     // white on blue stays on blue
+        {0x70, 0, 0x70},      // black on grey
+        {0x47, 0x8E, 0xCE},   // blinking yellow on red
+        {0x9F, 2, 0x12},      // the blink went with the colour before
+    };
+    for (const Case& c : cases) {
+        Start("");
+        pc::TheMachine().console.attr = c.attr;
+        pc::TextColor(c.colour);
+        pc::Write("x");
+        EXPECT_EQ(pc::TheScreen().At(0, 0).attr, c.written) << std::hex << int(c.attr) << " " << int(c.colour);
+    }
+}
+
+TEST_F(Console, TheBellWritesNothingAndMovesNothing) {
+    Start("");
+    pc::Write("a\x07" "b\x07");
+    EXPECT_EQ(pc::TextLines(pc::TheScreen())[0], "ab");
+    EXPECT_EQ(pc::TheScreen().cursorColumn, 2);
+
+    int16_t driver = pc::VGA, mode = pc::VGAHi;
+    pc::InitGraph(driver, mode, "");
+    pc::GotoXY(5, 3);
+    const std::vector<uint8_t> before = pc::TheScreen().pixels;
+    pc::Write("\x07");
+    EXPECT_EQ(pc::TheScreen().pixels, before) << "on the graphics screen";
+    EXPECT_EQ(pc::TheScreen().cursorColumn, 4);
+    EXPECT_EQ(pc::TheScreen().cursorRow, 2);
+}
+
+TEST_F(Console, TheLineEditorTakes127CharactersAndDropsTheRest) {
+    struct Case {
+        std::string typed, line;
+    };
+    const Case cases[] = {
+        {std::string(130, '7') + "\n", std::string(127, '7')},
+        // Backspace makes room again for one.
+        {std::string(127, 'a') + "bc{Backspace}d\n", std::string(126, 'a') + "d"},
+    };
+    for (const Case& c : cases) {
+        Start(c.typed);
+        std::string line;
+        for (char ch = 0; pc::ReadChar(ch) && ch != '\r';) line += ch;
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(transcript.str(), c.line + "\n");
+        const auto rows = pc::TextLines(pc::TheScreen());
+        EXPECT_EQ(rows[0] + rows[1], c.line) << "the echo";
+        transcript.str("");
+    }
 }
 
 }  // namespace
