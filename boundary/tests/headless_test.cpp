@@ -167,6 +167,10 @@ TEST_F(Headless, ScriptsAreRefusedWithWhatIsWrong) {
         {"a\n\xFF\xFE", "line 2: a byte that is not UTF-8: \\xFF"},
         {"\xE2\x82\xAC", "line 1: a character outside code page 866: \xE2\x82\xAC"},
         {"{Ent\ner}", "line 1: unknown key {Ent\\x0Aer}"},
+        // Lines end with LF or CR LF, and each is one line.
+        {"a\r\nb\r\n{Foo}", "line 3: unknown key {Foo}"},
+        {"\n\n\n{wait x}", "line 4: {wait} needs a whole number, not 'x'"},
+        {"{wait 5}\r\n{snap a}\n{up}", "line 3: {up} needs a key name, as in {up NAME}"},
         {"{wait 86400001}", "line 1: the waits and frames add up to more than 24 hours of program time"},
         {"{frames 6048001}", "line 1: the waits and frames add up to more than 24 hours of program time"},
         {"{wait 86000000}a\n{frames 28000}", "line 2: the waits and frames add up to more than 24 hours of program time"},
