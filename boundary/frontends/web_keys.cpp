@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "../text.h"
+#include "../utf8.h"
 
 namespace pc {
 namespace {
@@ -59,17 +60,10 @@ PcKey PcKeyOf(std::string_view code) {
 // The code page 866 character that key types: one Unicode character (a name such as
 // "Enter" types none, nor does one the code page lacks).
 std::optional<uint8_t> CharacterOf(std::string_view key) {
-    const auto lead = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (key.empty() || length == 0 || key.size() != length) return std::nullopt;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(key[k]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        c = c << 6 | (next & 0x3F);
-    }
-    if (c < 0x20 || c == 0x7F) return std::nullopt;
-    return Cp866Of(c);
+    size_t at = 0;
+    const std::optional<char32_t> c = key.empty() ? std::nullopt : NextCodePoint(key, at);
+    if (!c || at != key.size() || *c < 0x20 || *c == 0x7F) return std::nullopt;
+    return Cp866Of(*c);
 }
 
 // The keystroke of a key that types no character: the control keys, Ctrl with a letter, and the
