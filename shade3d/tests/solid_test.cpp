@@ -49,8 +49,8 @@ Vec Cross(const Vec& a, const Vec& b) {
 double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 double Length(const Vec& a) { return std::sqrt(Dot(a, a)); }
 
-// (v1 - v0) x (v2 - v0) in model coordinates: the cross product whose opposite the back-face
-// test takes, so it points out of the solid on every face the viewer may see.
+// (v1 - v0) x (v2 - v0) in model coordinates. The back-face test takes the opposite product,
+// the one that points into the solid.
 Vec OutwardNormal(const Solid& s, const SolidFace& f) {
     const Xyz v0 = Model(s, f.I0);
     return Cross(Minus(Model(s, f.I1), v0), Minus(Model(s, f.I2), v0));
