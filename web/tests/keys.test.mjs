@@ -38,6 +38,25 @@ test('linerast: a segment typed on the keyboard draws and tables as the script d
   await page.close();
 });
 
+test('horizon: a function key and a cursor key count as two presses each, as in the window', async () => {
+  const native = nativeRun('horizon', '{F1}{Right}x{snap sixth}xx');
+  const page = await keyboardPage('horizon');
+  for (const key of ['F1', 'ArrowRight', 'KeyX']) await page.keyboard.press(key);
+  let shown = null;
+  for (let tries = 0; tries < 100; ++tries) {
+    shown = (await pageRun(page)).screen;
+    if (shown.pixels.equals(native.snaps.sixth.pixels)) break;
+    await sleep(100);
+  }
+  assertSamePicture(shown, native.snaps.sixth, 'the sixth surface');
+  await page.keyboard.press('KeyX');
+  await page.keyboard.press('KeyX');
+  await waitForState(page, 'ended');
+  assert.equal((await pageRun(page)).exitCode, native.exitCode);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('shade3d: keys held together on the keyboard act together, and let go when the page loses focus', async () => {
   // Held long enough, the light and the distance stop at their limits: the picture no longer
   // depends on how many steps the holding took.
