@@ -1,7 +1,7 @@
 // The emulated PC as one value: the screen, the chosen frontend and the state of every room
 // (console, keyboard, graphics device, DAC ports, the run time's input/output check). Programs
-// never see it; they use graph.h, console.h, files.h, vga.h and runtime.h, and their main.cpp
-// calls RunProgram.
+// never see it; they use graph.h, console.h, files.h, keyboard.h, vga.h and runtime.h, and
+// their main.cpp calls RunProgram.
 #pragma once
 
 #include <cstdint>
