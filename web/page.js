@@ -240,6 +240,7 @@
     show,
     cursor,
     setState(state) {
+      if (state === api.state) return;
       api.state = state;
       showStatus();
     },

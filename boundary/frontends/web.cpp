@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +41,7 @@ EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, int firstRow,
 EM_JS(void, PageCursor, (int column, int row, int red, int green, int blue), {
     Module.rasterlabPage.cursor(column, row, red, green, blue);
 });
+// "running", "waiting" or "ended", told again and again: the page marks each change.
 EM_JS(void, PageState, (const char* state), { Module.rasterlabPage.setState(UTF8ToString(state)); });
 EM_JS(void, PageTranscript, (const char* utf8), { Module.rasterlabPage.transcript(UTF8ToString(utf8)); });
 EM_JS(void, PageNotice, (const char* utf8), { Module.rasterlabPage.notice(UTF8ToString(utf8)); });
@@ -147,12 +147,6 @@ void EndIfRestarted() {
     if (restartAsked) throw ProgramExit{Restarted};
 }
 
-void SetState(const char* state) {
-    static std::string shown;
-    if (shown == state) return;
-    shown = state;
-    PageState(state);
-}
 
 // --- The canvas -----------------------------------------------------------------------------
 
@@ -272,7 +266,7 @@ public:
         if (keyboard.pending.empty()) return std::nullopt;
         const KeyEvent ev = keyboard.pending.front();
         keyboard.pending.pop_front();
-        SetState("running");
+        PageState("running");
         return ev;
     }
 
@@ -287,7 +281,7 @@ public:
             if (keyboard.pending.empty()) Idle(s);
             return;
         }
-        SetState("running");
+        PageState("running");
         canvas.Show(s);
         if (ms > 1) PageFilesMayHaveChanged();
         breather_.SleepUntil(Clock() + ms);
@@ -296,7 +290,7 @@ public:
     // One step of the viewer, 70 a second; the canvas shows each as it comes.
     void Frame(const Screen& s) override {
         EndIfRestarted();
-        SetState("running");
+        PageState("running");
         canvas.Show(s);
         const double now = Clock();
         if (nextStep_ + StepMs < now) nextStep_ = now;   // fell behind: pace afresh from here
@@ -320,7 +314,7 @@ private:
     // Waits for a key event with the picture up to date.
     void Idle(const Screen& s) {
         canvas.Show(s);
-        SetState("waiting");
+        PageState("waiting");
         PageFilesMayHaveChanged();
         breather_.Sleep(UntilWoken);
     }
@@ -437,7 +431,7 @@ int RunOnce(const std::string& folder, void (*body)()) {
         return 64;
     }
     StartMachine(std::move(frontend));
-    SetState("running");
+    PageState("running");
     int code;
     try {
         code = RunBody(body);
@@ -462,7 +456,7 @@ int RunProgram(const ProgramInfo& info, int, char**, void (*body)()) {
         if (!restartAsked) {
             PageFilesMayHaveChanged();
             PageEnded(code);
-            SetState("ended");
+            PageState("ended");
             while (!restartAsked) PageSleep(-1);
         }
         restartAsked = false;

@@ -123,6 +123,18 @@ test('linerast: a run-time error shows on the screen, its exit code beside it', 
   await page.close();
 });
 
+test('a script the page cannot read ends with 64 and says why, again after Restart', async () => {
+  const page = await openPage(`seedfill.html?script=${encodeURIComponent('{bogus}')}`);
+  for (let run = 0; run < 2; ++run) {
+    await waitForState(page, 'ended');
+    assert.equal((await pageRun(page)).exitCode, 64);
+    assert.match(await page.$eval('#notices', (list) => list.textContent), /unknown key \{bogus\}/);
+    if (run === 0) await page.click('#restart');
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('circrast: the step table shows in the files panel decoded, and downloads byte for byte', async () => {
   const script = sourceFile('gallery/scripts/circrast.txt').toString('utf8');
   const table = nativeRun('circrast', script).files['result4.txt'];
