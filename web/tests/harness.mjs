@@ -39,6 +39,13 @@ let browser = null;
 let profile = null;
 
 export async function start() {
+  for (const [what, path] of [['the web build', join(site, 'index.html')], ['the native build', join(native, 'linerast', 'linerast')]]) {
+    try {
+      accessSync(path);
+    } catch {
+      throw new Error(`${what} is missing: no ${path} (see RASTERLAB_SITE and RASTERLAB_NATIVE)`);
+    }
+  }
   server = await serve(site);
   profile = mkdtempSync(join(tmpdir(), 'rasterlab-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
