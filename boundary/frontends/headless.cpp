@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
+#include "../keystroke.h"
 #include "../machine.h"
-#include "../png.h"
+#include "../snapshot.h"
 #include "../stop.h"
 #include "../text.h"
 #include "../utf8.h"
@@ -33,29 +33,26 @@ struct Item {
     std::string name;        // snapshot name
 };
 
+// A key a script names: the PC key and the character it types, if any.
 struct NamedKey {
-    uint8_t scan;
-    bool extended;
-    int32_t keystroke;
+    PcKey key;
+    std::optional<uint8_t> character = std::nullopt;
 };
 
 const std::map<std::string, NamedKey>& KeyNames() {
     static const std::map<std::string, NamedKey> names = [] {
         std::map<std::string, NamedKey> n{
-            {"Enter", {scan::Enter, false, 0x1C0D}}, {"Esc", {scan::Esc, false, 0x011B}},
-            {"Space", {scan::Space, false, 0x3920}}, {"Tab", {scan::Tab, false, 0x0F09}},
-            {"Backspace", {scan::Backspace, false, 0x0E08}},
-            {"Up", {scan::Up, true, scan::Up << 8}}, {"Down", {scan::Down, true, scan::Down << 8}},
-            {"Left", {scan::Left, true, scan::Left << 8}}, {"Right", {scan::Right, true, scan::Right << 8}},
-            {"Home", {scan::Home, true, scan::Home << 8}}, {"End", {scan::End, true, scan::End << 8}},
-            {"PgUp", {scan::PgUp, true, scan::PgUp << 8}}, {"PgDn", {scan::PgDn, true, scan::PgDn << 8}},
-            {"Ins", {scan::Ins, true, scan::Ins << 8}}, {"Del", {scan::Del, true, scan::Del << 8}},
-            {"F11", {scan::F11, false, 0x85 << 8}}, {"F12", {scan::F12, false, 0x86 << 8}},
+            {"Enter", {{scan::Enter}}},        {"Esc", {{scan::Esc}}},       {"Space", {{scan::Space}, ' '}},
+            {"Tab", {{scan::Tab}}},            {"Backspace", {{scan::Backspace}}},
+            {"Up", {{scan::Up, true}}},        {"Down", {{scan::Down, true}}},
+            {"Left", {{scan::Left, true}}},    {"Right", {{scan::Right, true}}},
+            {"Home", {{scan::Home, true}}},    {"End", {{scan::End, true}}},
+            {"PgUp", {{scan::PgUp, true}}},    {"PgDn", {{scan::PgDn, true}}},
+            {"Ins", {{scan::Ins, true}}},      {"Del", {{scan::Del, true}}},
+            {"F11", {{scan::F11}}},            {"F12", {{scan::F12}}},
         };
-        for (int i = 0; i < 10; ++i)
-            n["F" + std::to_string(i + 1)] = {uint8_t(scan::F1 + i), false, (scan::F1 + i) << 8};
-        for (int i = 0; i < 26; ++i)
-            n[std::string(1, char('A' + i))] = {scan::Letters[i], false, (scan::Letters[i] << 8) | ('a' + i)};
+        for (int i = 0; i < 10; ++i) n["F" + std::to_string(i + 1)] = {{uint8_t(scan::F1 + i)}};
+        for (int i = 0; i < 26; ++i) n[std::string(1, char('A' + i))] = {{scan::Letters[i]}, uint8_t('a' + i)};
         return n;
     }();
     return names;
@@ -119,7 +116,8 @@ private:
 
     void Press(const NamedKey& k, bool down) {
         Item item;
-        item.key = KeyEvent{down, k.scan, k.extended, down ? k.keystroke : -1};
+        const int32_t keystroke = down ? KeystrokeOf({k.key.scan, false, false, k.character}) : -1;
+        item.key = KeyEvent{down, k.key.scan, k.key.extended, keystroke};
         ahead_.push_back(item);
     }
 
@@ -127,7 +125,7 @@ private:
     // byte. It holds no key down, so it leaves the key-state table alone.
     void Type(uint8_t cp866) {
         Item item;
-        item.key = KeyEvent{true, 0, false, (ScanOfCharacter(cp866) << 8) | cp866};
+        item.key = KeyEvent{true, 0, false, KeystrokeOf({ScanOfCharacter(cp866), false, false, cp866})};
         ahead_.push_back(item);
     }
 
@@ -343,23 +341,14 @@ private:
 
     void WriteSnapshot(const std::string& name, const Screen& s) {
         if (options_.snapshotDir.empty()) return;
-        const std::string base = options_.snapshotDir + "/" + name;
-        errno = 0;
-        if (!WritePng(base + ".png", Render(s))) Lost(base + ".png");
-        if (s.mode == Mode::Text80x25) {
-            errno = 0;
-            std::ofstream txt(base + ".txt", std::ios::binary);
-            for (const std::string& line : TextLines(s)) txt << line << "\n";
-            txt.close();
-            if (!txt) Lost(base + ".txt");
-        }
+        for (const UnwrittenFile& lost : pc::WriteSnapshot(options_.snapshotDir + "/" + name, s)) Lost(lost);
     }
 
     // A snapshot that could not be written: said at once, and the run's exit code says so at the end.
-    void Lost(const std::string& path) {
-        const int why = errno;
+    void Lost(const UnwrittenFile& file) {
         ++lostSnapshots_;
-        Notice("headless: cannot write the snapshot " + path + (why != 0 ? std::string(": ") + std::strerror(why) : ""));
+        Notice("headless: cannot write the snapshot " + file.path +
+               (file.error != 0 ? std::string(": ") + std::strerror(file.error) : ""));
     }
 
     void ExitIfStopped() {

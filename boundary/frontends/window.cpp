@@ -11,16 +11,14 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <thread>
-#include <vector>
 
 #include "../machine.h"
-#include "../png.h"
+#include "../snapshot.h"
 #include "../stop.h"
-#include "../text.h"
-#include "window_scaler.h"
+#include "window_keys.h"
+#include "window_picture.h"
 
 namespace pc {
 namespace {
@@ -50,121 +48,6 @@ constexpr int IdlePollsBeforeSleeping = 16;
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
 
-struct PcKey {
-    uint8_t scan = 0;        // set-1 scan code, 0 when the PC keyboard has no such key
-    bool extended = false;   // a grey key, sent after E0h
-};
-
-// The PC keyboard's key in the place of an SDL key. The keypad and the separate cursor block
-// give the same scan codes; the grey ones are extended.
-PcKey PcKeyOf(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {scan::Letters[sc - SDL_SCANCODE_A]};
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return {uint8_t(0x02 + (sc - SDL_SCANCODE_1))};
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return {uint8_t(scan::F1 + (sc - SDL_SCANCODE_F1))};
-    switch (sc) {
-        case SDL_SCANCODE_RETURN: return {scan::Enter};
-        case SDL_SCANCODE_ESCAPE: return {scan::Esc};
-        case SDL_SCANCODE_BACKSPACE: return {scan::Backspace};
-        case SDL_SCANCODE_TAB: return {scan::Tab};
-        case SDL_SCANCODE_SPACE: return {scan::Space};
-        case SDL_SCANCODE_MINUS: return {0x0C};
-        case SDL_SCANCODE_EQUALS: return {0x0D};
-        case SDL_SCANCODE_LEFTBRACKET: return {0x1A};
-        case SDL_SCANCODE_RIGHTBRACKET: return {0x1B};
-        case SDL_SCANCODE_BACKSLASH: return {0x2B};
-        case SDL_SCANCODE_NONUSHASH: return {0x2B};
-        case SDL_SCANCODE_SEMICOLON: return {0x27};
-        case SDL_SCANCODE_APOSTROPHE: return {0x28};
-        case SDL_SCANCODE_GRAVE: return {0x29};
-        case SDL_SCANCODE_COMMA: return {0x33};
-        case SDL_SCANCODE_PERIOD: return {0x34};
-        case SDL_SCANCODE_SLASH: return {0x35};
-        case SDL_SCANCODE_NONUSBACKSLASH: return {0x56};
-        case SDL_SCANCODE_CAPSLOCK: return {0x3A};
-        case SDL_SCANCODE_F11: return {scan::F11};
-        case SDL_SCANCODE_F12: return {scan::F12};
-        case SDL_SCANCODE_PRINTSCREEN: return {0x37, true};
-        case SDL_SCANCODE_SCROLLLOCK: return {0x46};
-        case SDL_SCANCODE_NUMLOCKCLEAR: return {0x45};
-        case SDL_SCANCODE_LCTRL: return {0x1D};
-        case SDL_SCANCODE_RCTRL: return {0x1D, true};
-        case SDL_SCANCODE_LSHIFT: return {0x2A};
-        case SDL_SCANCODE_RSHIFT: return {0x36};
-        case SDL_SCANCODE_LALT: return {0x38};
-        case SDL_SCANCODE_RALT: return {0x38, true};
-        case SDL_SCANCODE_LGUI: return {0x5B, true};
-        case SDL_SCANCODE_RGUI: return {0x5C, true};
-        case SDL_SCANCODE_APPLICATION: return {0x5D, true};
-        case SDL_SCANCODE_INSERT: return {scan::Ins, true};
-        case SDL_SCANCODE_DELETE: return {scan::Del, true};
-        case SDL_SCANCODE_HOME: return {scan::Home, true};
-        case SDL_SCANCODE_END: return {scan::End, true};
-        case SDL_SCANCODE_PAGEUP: return {scan::PgUp, true};
-        case SDL_SCANCODE_PAGEDOWN: return {scan::PgDn, true};
-        case SDL_SCANCODE_UP: return {scan::Up, true};
-        case SDL_SCANCODE_DOWN: return {scan::Down, true};
-        case SDL_SCANCODE_LEFT: return {scan::Left, true};
-        case SDL_SCANCODE_RIGHT: return {scan::Right, true};
-        case SDL_SCANCODE_KP_7: return {scan::Home};
-        case SDL_SCANCODE_KP_8: return {scan::Up};
-        case SDL_SCANCODE_KP_9: return {scan::PgUp};
-        case SDL_SCANCODE_KP_4: return {scan::Left};
-        case SDL_SCANCODE_KP_5: return {0x4C};
-        case SDL_SCANCODE_KP_6: return {scan::Right};
-        case SDL_SCANCODE_KP_1: return {scan::End};
-        case SDL_SCANCODE_KP_2: return {scan::Down};
-        case SDL_SCANCODE_KP_3: return {scan::PgDn};
-        case SDL_SCANCODE_KP_0: return {scan::Ins};
-        case SDL_SCANCODE_KP_PERIOD: return {scan::Del};
-        case SDL_SCANCODE_KP_MINUS: return {0x4A};
-        case SDL_SCANCODE_KP_PLUS: return {0x4E};
-        case SDL_SCANCODE_KP_MULTIPLY: return {0x37};
-        case SDL_SCANCODE_KP_DIVIDE: return {0x35, true};
-        case SDL_SCANCODE_KP_ENTER: return {scan::Enter, true};
-        default: return {};
-    }
-}
-
-// The keystroke of a key that types no character: the control keys, Ctrl with a letter, and
-// the keys with two-part codes (character 0, then the code). -1 when the key gives none.
-int32_t KeystrokeOfKey(SDL_Scancode sc, PcKey k, uint16_t mod) {
-    switch (sc) {
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return (scan::Enter << 8) | 0x0D;
-        case SDL_SCANCODE_ESCAPE: return (scan::Esc << 8) | 0x1B;
-        case SDL_SCANCODE_BACKSPACE: return (scan::Backspace << 8) | 0x08;
-        case SDL_SCANCODE_TAB: return (mod & KMOD_SHIFT) ? scan::Tab << 8 : (scan::Tab << 8) | 0x09;
-        case SDL_SCANCODE_F11: return 0x85 << 8;
-        case SDL_SCANCODE_F12: return 0x86 << 8;
-        case SDL_SCANCODE_KP_5: return -1;
-        default: break;
-    }
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return k.scan << 8;
-    // The cursor and editing keys, grey or on the keypad without Num Lock.
-    if (k.scan >= scan::Home && k.scan <= scan::Del && k.scan != 0x4A && k.scan != 0x4E) return k.scan << 8;
-    if ((mod & KMOD_CTRL) && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
-        return (k.scan << 8) | (1 + (sc - SDL_SCANCODE_A));
-    return -1;
-}
-
-// The code page 866 bytes of UTF-8 text; characters the code page lacks cannot be typed.
-std::vector<uint8_t> Cp866Characters(const char* utf8) {
-    std::vector<uint8_t> out;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        char32_t cp = *p;
-        int more = 0;
-        if (cp >= 0xF0) cp &= 0x07, more = 3;
-        else if (cp >= 0xE0) cp &= 0x0F, more = 2;
-        else if (cp >= 0xC0) cp &= 0x1F, more = 1;
-        ++p;
-        for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) cp = (cp << 6) | (*p & 0x3F);
-        if (more > 0) continue;   // a broken sequence types nothing
-        if (std::optional<uint8_t> c = Cp866Of(cp)) out.push_back(*c);
-    }
-    return out;
-}
-
 // The X connection under a window on X11 (socket -1 elsewhere), and whether Xlib holds events
 // it has already read from the socket, which a sleep on the socket would not see.
 struct X11Connection {
@@ -188,26 +71,31 @@ struct Pending {
     KeyEvent key{};
 };
 
-class Window final : public Frontend {
+// The SDL window and the video subsystem opened for it, closed together.
+class OpenWindow {
 public:
-    Window(std::string name, SDL_Window* window)
-        : name_(std::move(name)), window_(window), x11_(X11ConnectionOf(window)), start_(Clock::now()) {
-        UpdateRefreshRate();
-        lastPresent_ = lastPump_ = lastPassEnd_ = start_;
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-            SDL_UpdateWindowSurface(window_);
-        }
-    }
-
-    ~Window() override {
-        SDL_FreeSurface(staging_);
+    explicit OpenWindow(SDL_Window* window) : window_(window) {}
+    ~OpenWindow() {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+    SDL_Window* get() const { return window_; }
 
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+private:
+    SDL_Window* window_;
+};
+
+class Window final : public Frontend {
+public:
+    Window(std::string name, SDL_Window* window)
+        : name_(std::move(name)), window_(window), picture_(window), x11_(X11ConnectionOf(window)),
+          start_(Clock::now()) {
+        UpdateRefreshRate();
+        lastPresent_ = lastPump_ = lastPassEnd_ = start_;
+        picture_.Clear();
+    }
 
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
         if (why == Look::Wait) Pump();
@@ -350,20 +238,20 @@ private:
                 break;
             case SDL_KEYDOWN: KeyDown(e.key); break;
             case SDL_KEYUP: KeyUp(e.key); break;
-            case SDL_TEXTINPUT: Typed(e.text.text, PcKey{}); break;
+            case SDL_TEXTINPUT: Queue(PressEvents(SDL_SCANCODE_UNKNOWN, 0, e.text.text)); break;
             default: break;
         }
     }
 
     // The text a key press types comes as the event right after the press; the two make one
     // key event, so that the keystroke arrives with its key-down.
-    std::vector<uint8_t> TextOfPress() {
+    std::string TextOfPress() {
         SDL_Event next;
         if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
             next.type != SDL_TEXTINPUT)
             return {};
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-        return Cp866Characters(next.text.text);
+        return next.text.text;
     }
 
     void KeyDown(const SDL_KeyboardEvent& e) {
@@ -384,33 +272,17 @@ private:
             TakenByWindow(sc);
             return;
         }
-        const PcKey k = PcKeyOf(sc);
-        const std::vector<uint8_t> text = TextOfPress();
-        if (!text.empty()) {
-            Typed(text, k);
-            return;
-        }
-        const int32_t keystroke = KeystrokeOfKey(sc, k, e.keysym.mod);
-        if (k.scan != 0 || keystroke >= 0) pending_.push_back({false, {true, k.scan, k.extended, keystroke}});
+        Queue(PressEvents(sc, e.keysym.mod, TextOfPress()));
     }
 
-    void Typed(const char* utf8, PcKey k) { Typed(Cp866Characters(utf8), k); }
-
-    // Typed characters: the first one is the press of key k; more (from an input method)
-    // follow as keystrokes of no key.
-    void Typed(const std::vector<uint8_t>& text, PcKey k) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            const KeyEvent ev = i == 0 ? KeyEvent{true, k.scan, k.extended, (k.scan << 8) | text[i]}
-                                       : KeyEvent{true, 0, false, text[i]};
-            if (ev.scan != 0 || ev.keystroke >= 0) pending_.push_back({false, ev});
-        }
+    void Queue(const std::vector<KeyEvent>& events) {
+        for (const KeyEvent& ev : events) pending_.push_back({false, ev});
     }
 
     void KeyUp(const SDL_KeyboardEvent& e) {
         const SDL_Scancode sc = e.keysym.scancode;
         if (takenByWindow_.erase(sc) > 0) return;
-        const PcKey k = PcKeyOf(sc);
-        if (k.scan != 0) pending_.push_back({false, {false, k.scan, k.extended, -1}});
+        if (const std::optional<KeyEvent> ev = ReleaseEvent(sc)) pending_.push_back({false, *ev});
     }
 
     // The window's own keys reach no program, their release neither, nor what they type.
@@ -423,8 +295,8 @@ private:
     }
 
     void ToggleFullscreen() {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         windowChanged_ = true;
     }
 
@@ -438,16 +310,14 @@ private:
             base = "rasterlab-" + name_ + "-" + std::to_string(++screenshots_);
         } while (fs::exists(base + ".png", error) || fs::exists(base + ".txt", error));
         const std::string where = (fs::current_path(error) / base).string();
-        if (!WritePng(base + ".png", Render(s))) {
-            Notice("cannot save the screenshot " + where + ".png");
-            return;
+        bool pictureSaved = true;
+        for (const UnwrittenFile& file : WriteSnapshot(base, s)) {
+            const bool picture = file.path.ends_with(".png");
+            pictureSaved = pictureSaved && !picture;
+            Notice(picture ? "cannot save the screenshot " + where + ".png"
+                           : "cannot save the screenshot's text " + where + ".txt");
         }
-        if (s.mode == Mode::Text80x25) {
-            std::ofstream txt(base + ".txt", std::ios::binary);
-            for (const std::string& line : TextLines(s)) txt << line << "\n";
-            if (!txt) Notice("cannot save the screenshot's text " + where + ".txt");
-        }
-        Notice("screenshot saved: " + where + ".png");
+        if (pictureSaved) Notice("screenshot saved: " + where + ".png");
     }
 
     // --- Time -------------------------------------------------------------------------------
@@ -455,7 +325,7 @@ private:
     void UpdateRefreshRate() {
         SDL_DisplayMode mode{};
         int rate = UnknownRefreshRate;
-        const int display = SDL_GetWindowDisplayIndex(window_);
+        const int display = SDL_GetWindowDisplayIndex(window_.get());
         if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
             rate = mode.refresh_rate;
         rate = std::min(rate, MostPresentsPerSecond);
@@ -528,71 +398,19 @@ private:
 
     void Present(const Screen& s) {
         const bool cursor = s.mode == Mode::Text80x25 && CursorShown();
-        Image img = Render(s, cursor);
-        const bool painted = Paint(img);
+        const bool painted = picture_.Paint(Render(s, cursor), windowChanged_);
         shown_ = true;
         windowChanged_ = !painted;   // what could not be painted now is painted whole next time
         shownChanges_ = s.changes;
         shownMode_ = s.mode;
         shownCursor_ = cursor;
-        if (painted) shownImage_ = std::move(img);
         lastPresent_ = Clock::now();
     }
 
-    // Puts the picture on the window; false when the window has no memory to show it in now.
-    bool Paint(const Image& img) {
-        SDL_Surface* window = SDL_GetWindowSurface(window_);
-        if (!window || img.width <= 0 || img.height <= 0 || img.index.size() != size_t(img.width) * size_t(img.height))
-            return false;
-        // The scaling writes 32-bit pixels; a window of another depth gets them converted.
-        SDL_Surface* target = window;
-        if (window->format->BytesPerPixel != 4) {
-            if (!staging_ || staging_->w != window->w || staging_->h != window->h) {
-                SDL_FreeSurface(staging_);
-                staging_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_XRGB8888);
-                windowChanged_ = true;
-            }
-            if (!staging_) return false;
-            target = staging_;
-        }
-        const bool whole = windowChanged_ || window->w != paintedWidth_ || window->h != paintedHeight_ ||
-                           img.width != shownImage_.width || img.height != shownImage_.height ||
-                           !SamePalette(img.palette, shownImage_.palette);
-        std::optional<SDL_Rect> changed = Scale(img, *target, whole);
-        if (!changed) return false;
-        if (target != window) SDL_BlitSurface(target, &*changed, window, &*changed);
-        if (whole) SDL_UpdateWindowSurface(window_);
-        else if (changed->h > 0) SDL_UpdateWindowSurfaceRects(window_, &*changed, 1);
-        paintedWidth_ = window->w;
-        paintedHeight_ = window->h;
-        return true;
-    }
-
-    static bool SamePalette(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
-    }
-
-    // Scales the picture into a 32-bit surface of the window's size, black around it. Unless
-    // whole, only the rows that differ from the picture shown last. Returns the area written.
-    std::optional<SDL_Rect> Scale(const Image& img, SDL_Surface& surface, bool whole) const {
-        if (whole) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-        if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
-        uint32_t colours[256] = {};
-        for (size_t i = 0; i < img.palette.size() && i < 256; ++i)
-            colours[i] = SDL_MapRGB(surface.format, img.palette[i].r, img.palette[i].g, img.palette[i].b);
-        const PixelRect rows = ScalePicture(img, whole ? nullptr : &shownImage_, colours,
-                                            {static_cast<uint8_t*>(surface.pixels), surface.pitch},
-                                            PictureRect(surface.w, surface.h, img.width));
-        if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-        if (whole) return SDL_Rect{0, 0, surface.w, surface.h};
-        return SDL_Rect{rows.x, rows.y, rows.w, rows.h};
-    }
-
     std::string name_;
-    SDL_Window* window_;
+    OpenWindow window_;
+    WindowPicture picture_;
     X11Connection x11_;
-    SDL_Surface* staging_ = nullptr;   // 32-bit pixels for a window of another depth
 
     std::deque<Pending> pending_;
     std::set<SDL_Scancode> takenByWindow_;
@@ -616,9 +434,6 @@ private:
     uint64_t shownChanges_ = 0;
     Mode shownMode_ = Mode::Text80x25;
     bool shownCursor_ = false;
-    Image shownImage_;                // the picture as last presented
-    int paintedWidth_ = 0;            // the window's size then
-    int paintedHeight_ = 0;
 };
 
 bool HasDisplay() {

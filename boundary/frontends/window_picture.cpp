@@ -1,0 +1,82 @@
+#include "window_picture.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "window_scaler.h"
+
+namespace pc {
+namespace {
+
+bool SamePalette(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
+}
+
+}  // namespace
+
+WindowPicture::WindowPicture(SDL_Window* window) : window_(window) {}
+
+WindowPicture::~WindowPicture() { SDL_FreeSurface(staging_); }
+
+void WindowPicture::Clear() {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window_);
+    }
+}
+
+bool WindowPicture::Paint(Image img, bool whole) {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window || img.width <= 0 || img.height <= 0 || img.index.size() != size_t(img.width) * size_t(img.height))
+        return false;
+    SDL_Surface* target = Target(window, whole);
+    if (!target) return false;
+    whole = whole || NeedsWhole(img, *window);
+    std::optional<SDL_Rect> changed = Scale(img, *target, whole);
+    if (!changed) return false;
+    if (target != window) SDL_BlitSurface(target, &*changed, window, &*changed);
+    if (whole) SDL_UpdateWindowSurface(window_);
+    else if (changed->h > 0) SDL_UpdateWindowSurfaceRects(window_, &*changed, 1);
+    paintedWidth_ = window->w;
+    paintedHeight_ = window->h;
+    painted_ = std::move(img);
+    return true;
+}
+
+// A picture of another size or palette than the one painted, or a window of another size,
+// is painted whole.
+bool WindowPicture::NeedsWhole(const Image& img, const SDL_Surface& window) const {
+    return window.w != paintedWidth_ || window.h != paintedHeight_ || img.width != painted_.width ||
+           img.height != painted_.height || !SamePalette(img.palette, painted_.palette);
+}
+
+// Where the scaling writes: 32-bit pixels, so a window of another depth gets them through a
+// staging surface of its size (a new one is painted whole). Null when there is none.
+SDL_Surface* WindowPicture::Target(SDL_Surface* window, bool& whole) {
+    if (window->format->BytesPerPixel == 4) return window;
+    if (!staging_ || staging_->w != window->w || staging_->h != window->h) {
+        SDL_FreeSurface(staging_);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        whole = true;
+    }
+    return staging_;
+}
+
+// Scales the picture into a 32-bit surface of the window's size, black around it. Unless
+// whole, only the rows that differ from the picture painted last. Returns the area written.
+std::optional<SDL_Rect> WindowPicture::Scale(const Image& img, SDL_Surface& surface, bool whole) const {
+    if (whole) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
+    uint32_t colours[256] = {};
+    for (size_t i = 0; i < img.palette.size() && i < 256; ++i)
+        colours[i] = SDL_MapRGB(surface.format, img.palette[i].r, img.palette[i].g, img.palette[i].b);
+    const PixelRect rows = ScalePicture(img, whole ? nullptr : &painted_, colours,
+                                        {static_cast<uint8_t*>(surface.pixels), surface.pitch},
+                                        PictureRect(surface.w, surface.h, img.width));
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    if (whole) return SDL_Rect{0, 0, surface.w, surface.h};
+    return SDL_Rect{rows.x, rows.y, rows.w, rows.h};
+}
+
+}  // namespace pc

@@ -1,0 +1,41 @@
+// The emulated screen's picture on a window's surface, scaled to the window's size; a repaint
+// writes only the rows that changed since the picture painted last.
+#pragma once
+
+#include <SDL_rect.h>
+#include <SDL_surface.h>
+#include <SDL_video.h>
+
+#include <optional>
+
+#include "../screen.h"
+
+namespace pc {
+
+class WindowPicture {
+public:
+    explicit WindowPicture(SDL_Window* window);
+    ~WindowPicture();
+    WindowPicture(const WindowPicture&) = delete;
+    WindowPicture& operator=(const WindowPicture&) = delete;
+
+    // Makes the window black.
+    void Clear();
+    // Puts img on the window: all of it when whole (the window was resized, exposed, or shown
+    // fullscreen), else what differs from the picture painted last. False when the window has
+    // no memory to show it in now; what could not be painted is then to be painted whole.
+    bool Paint(Image img, bool whole);
+
+private:
+    bool NeedsWhole(const Image& img, const SDL_Surface& window) const;
+    SDL_Surface* Target(SDL_Surface* window, bool& whole);
+    std::optional<SDL_Rect> Scale(const Image& img, SDL_Surface& surface, bool whole) const;
+
+    SDL_Window* window_;
+    SDL_Surface* staging_ = nullptr;   // 32-bit pixels for a window of another depth
+    Image painted_;                    // the picture as painted last
+    int paintedWidth_ = 0;             // the window's size then
+    int paintedHeight_ = 0;
+};
+
+}  // namespace pc
