@@ -18,6 +18,7 @@
 #include "../snapshot.h"
 #include "../stop.h"
 #include "window_keys.h"
+#include "window_pacing.h"
 #include "window_picture.h"
 
 namespace pc {
@@ -32,18 +33,11 @@ using std::chrono::milliseconds;
 // tell its rate is taken to run at 60 Hz.
 constexpr int MostPresentsPerSecond = 70;
 constexpr int UnknownRefreshRate = 60;
-// The viewer's steps: 70 a second of real time on every display. After a stall longer than this
-// (a busy machine, a dragged window) they are counted afresh rather than caught up at once.
-constexpr int64_t StepsPerSecond = 70;
-constexpr milliseconds MostStepLag{250};
 // The text cursor blinks as the VGA's does: 8 frames of its 70 Hz on, 8 off.
 constexpr microseconds CursorBlinkHalf{8 * 1'000'000 / 70};
 // A wait wakes this often at least, whatever it waits for: text that an input method hands
 // over comes without waking it, nor does a stop signal that another thread took.
 constexpr milliseconds LongestSleep{100};
-// Empty polls in a row, each followed at once by the next, that show a program doing nothing
-// but polling.
-constexpr int IdlePollsBeforeSleeping = 16;
 
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
@@ -93,7 +87,8 @@ public:
         : name_(std::move(name)), window_(window), picture_(window), x11_(X11ConnectionOf(window)),
           start_(Clock::now()) {
         UpdateRefreshRate();
-        lastPresent_ = lastPump_ = lastPassEnd_ = start_;
+        lastPresent_ = lastPump_ = start_;
+        idle_.PassEnded(start_);
         picture_.Clear();
     }
 
@@ -107,13 +102,13 @@ public:
                 const Pending p = pending_.front();
                 pending_.pop_front();
                 if (!p.screenshot) {
-                    lastLookFoundNothing_ = false;
+                    idle_.Looked(false);
                     return p.key;
                 }
                 Screenshot(s);
             }
             if (why != Look::Wait) {
-                lastLookFoundNothing_ = why == Look::Poll;
+                idle_.Looked(why == Look::Poll);
                 return std::nullopt;
             }
             WaitUntil(Clock::time_point::max(), s, true);
@@ -123,17 +118,12 @@ public:
 
     void PassTime(uint32_t ms, const Screen& s) override {
         const Clock::time_point now = Clock::now();
-        // A program that only polls for a key (an empty poll, then 1 ms, again and again,
-        // with nothing drawn) sleeps until a key comes instead of waking every millisecond.
-        const bool onlyPolling = lastLookFoundNothing_ && ms <= 1 && s.changes == changesAtLastPass_ &&
-                                 now - lastPassEnd_ < microseconds(500);
-        idlePolls_ = onlyPolling ? idlePolls_ + 1 : 0;
-        changesAtLastPass_ = s.changes;
-        lastLookFoundNothing_ = false;
-        if (idlePolls_ >= IdlePollsBeforeSleeping) WaitUntil(now + LongestSleep, s, true);
+        // A program that only polls for a key sleeps until a key comes instead of waking every
+        // millisecond.
+        if (idle_.PassBegins(now, ms, s.changes)) WaitUntil(now + LongestSleep, s, true);
         else WaitUntil(now + milliseconds(ms), s, false);
         ExitIfClosed();
-        lastPassEnd_ = Clock::now();
+        idle_.PassEnded(Clock::now());
     }
 
     // One viewer step has ended: it is shown when the display is due for a picture, and the next
@@ -142,12 +132,7 @@ public:
         Pump();
         ExitIfClosed();
         PresentIfDue(s);
-        if (steps_ == 0 || Clock::now() > StepTime(steps_) + MostStepLag) {
-            firstStep_ = Clock::now();
-            steps_ = 0;
-        }
-        ++steps_;
-        WaitUntil(StepTime(steps_), s, false);
+        WaitUntil(steps_.Begin(Clock::now()), s, false);
         ExitIfClosed();
     }
 
@@ -332,11 +317,6 @@ private:
         period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000 / rate));
     }
 
-    Clock::time_point StepTime(int64_t step) const {
-        return firstStep_ + std::chrono::duration_cast<Clock::duration>(
-                                std::chrono::nanoseconds(step * 1'000'000'000 / StepsPerSecond));
-    }
-
     // Sleeps until `until` (or, with forEvent, until a key event or screenshot waits),
     // taking the window's events and keeping the picture up to date meanwhile. Returns early
     // when the program is to end.
@@ -417,17 +397,13 @@ private:
     bool closed_ = false;
     int screenshots_ = 0;
 
-    bool lastLookFoundNothing_ = false;   // the last look was a poll that found no key
-    uint64_t changesAtLastPass_ = 0;
-    Clock::time_point lastPassEnd_;
-    int idlePolls_ = 0;
+    pacing::IdlePolling idle_;
 
     Clock::time_point start_;
     Clock::duration period_{};        // one display refresh
     Clock::time_point lastPresent_;
     Clock::time_point lastPump_;
-    Clock::time_point firstStep_;     // when the viewer's steps began to be counted
-    int64_t steps_ = 0;               // and how many have begun since
+    pacing::ViewerSteps steps_;
 
     bool shown_ = false;              // something of the screen has been presented
     bool windowChanged_ = false;      // resized, exposed, fullscreen: present again
