@@ -81,6 +81,14 @@ private:
     SDL_Window* window_;
 };
 
+// What the window shows of the screen: its state when presented last.
+struct Shown {
+    bool any = false;   // whether anything has been presented yet
+    uint64_t changes = 0;
+    Mode mode = Mode::Text80x25;
+    bool cursor = false;
+};
+
 class Window final : public Frontend {
 public:
     Window(std::string name, SDL_Window* window)
@@ -358,8 +366,8 @@ private:
 
     // Whether the window shows less than the screen holds.
     bool Stale(const Screen& s) const {
-        if (!shown_ || windowChanged_ || s.changes != shownChanges_ || s.mode != shownMode_) return true;
-        return s.mode == Mode::Text80x25 && CursorShown() != shownCursor_;
+        if (!shown_.any || windowChanged_ || s.changes != shown_.changes || s.mode != shown_.mode) return true;
+        return s.mode == Mode::Text80x25 && CursorShown() != shown_.cursor;
     }
 
     // When the picture must next be presented: presents keep one refresh apart.
@@ -379,11 +387,8 @@ private:
     void Present(const Screen& s) {
         const bool cursor = s.mode == Mode::Text80x25 && CursorShown();
         const bool painted = picture_.Paint(Render(s, cursor), windowChanged_);
-        shown_ = true;
+        shown_ = {true, s.changes, s.mode, cursor};
         windowChanged_ = !painted;   // what could not be painted now is painted whole next time
-        shownChanges_ = s.changes;
-        shownMode_ = s.mode;
-        shownCursor_ = cursor;
         lastPresent_ = Clock::now();
     }
 
@@ -405,11 +410,8 @@ private:
     Clock::time_point lastPump_;
     pacing::ViewerSteps steps_;
 
-    bool shown_ = false;              // something of the screen has been presented
+    Shown shown_;
     bool windowChanged_ = false;      // resized, exposed, fullscreen: present again
-    uint64_t shownChanges_ = 0;
-    Mode shownMode_ = Mode::Text80x25;
-    bool shownCursor_ = false;
 };
 
 bool HasDisplay() {
