@@ -3,16 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "../keystroke.h"
 #include "../text.h"
 #include "../utf8.h"
 
 namespace pc {
 namespace {
-
-struct PcKey {
-    uint8_t scan = 0;        // 0: the PC keyboard has no such key
-    bool extended = false;   // a grey key, sent after E0h
-};
 
 struct Place {
     std::string_view code;
@@ -66,34 +62,13 @@ std::optional<uint8_t> CharacterOf(std::string_view key) {
     return Cp866Of(*c);
 }
 
-// The keystroke of a key that types no character: the control keys, Ctrl with a letter, and the
-// keys with two-part codes (character 0, then the scan code). -1 when the key gives none.
-int32_t KeystrokeOfKey(PcKey k, const BrowserKey& b) {
-    switch (k.scan) {
-        case scan::Enter: return (scan::Enter << 8) | 0x0D;
-        case scan::Esc: return (scan::Esc << 8) | 0x1B;
-        case scan::Backspace: return (scan::Backspace << 8) | 0x08;
-        case scan::Tab: return b.shift ? scan::Tab << 8 : (scan::Tab << 8) | 0x09;
-        case scan::F11: return 0x85 << 8;
-        case scan::F12: return 0x86 << 8;
-        case 0x4C: return -1;   // keypad 5 without Num Lock
-        default: break;
-    }
-    if (k.scan >= scan::F1 && k.scan <= scan::F10) return k.scan << 8;
-    // The cursor and editing keys, grey or on the keypad without Num Lock.
-    if (k.scan >= scan::Home && k.scan <= scan::Del && k.scan != 0x4A && k.scan != 0x4E) return k.scan << 8;
-    if (b.ctrl && b.code.size() == 4 && b.code.starts_with("Key")) return (k.scan << 8) | (1 + (b.code[3] - 'A'));
-    return -1;
-}
-
 }  // namespace
 
 std::optional<KeyEvent> PressOf(const BrowserKey& b) {
     const PcKey k = PcKeyOf(b.code);
     // Ctrl or Alt alone change what a key means; both together are AltGr, which types.
     const bool typing = !b.meta && b.ctrl == b.alt;
-    const std::optional<uint8_t> c = typing ? CharacterOf(b.key) : std::nullopt;
-    const int32_t keystroke = c ? (k.scan << 8) | *c : KeystrokeOfKey(k, b);
+    const int32_t keystroke = KeystrokeOf({k.scan, b.shift, b.ctrl, typing ? CharacterOf(b.key) : std::nullopt});
     if (k.scan == 0 && keystroke < 0) return std::nullopt;
     return KeyEvent{true, k.scan, k.extended, keystroke};
 }
