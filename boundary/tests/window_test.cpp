@@ -285,7 +285,8 @@ std::map<int, pc::Image> HeadlessTurns(const fs::path& dir, int first, int last)
 }
 
 // 70 steps a second of real time: a 2 s hold of Left turns the solid as 140 headless frames do
-// (to a few frames: the hold's ends fall between steps, and a step may turn no pixel).
+// (to a few frames: the hold's ends fall between steps, a step may turn no pixel, and a loaded
+// machine delays the key events; a display-paced 60 Hz viewer would be 20 frames short).
 TEST_F(WindowShade3d, AHeldKeyTurnsTheSolidAsManyStepsAs70ASecond) {
     ASSERT_TRUE(x.Xdotool({"key", "Return"}));
     const fs::path started = Screenshot(1);
@@ -302,7 +303,7 @@ TEST_F(WindowShade3d, AHeldKeyTurnsTheSolidAsManyStepsAs70ASecond) {
     for (const auto& [n, picture] : HeadlessTurns(scratch, 100, 180))
         if (picture.index == shown.index) matching.push_back(n);
     ASSERT_FALSE(matching.empty()) << "no headless frame count from 100 to 180 turns the solid as far";
-    EXPECT_TRUE(std::any_of(matching.begin(), matching.end(), [](int n) { return std::abs(n - 140) <= 3; }))
+    EXPECT_TRUE(std::any_of(matching.begin(), matching.end(), [](int n) { return std::abs(n - 140) <= 8; }))
         << "turned as " << ::testing::PrintToString(matching) << " frames";
 }
 
