@@ -19,6 +19,7 @@
 #include "boundary/png.h"
 #include "boundary/screen.h"
 #include "boundary/text.h"
+#include "testing/temp_folder.h"
 #include "window_x_session.h"
 
 namespace fs = std::filesystem;
@@ -30,15 +31,6 @@ namespace {
 
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
 const std::string Shade3d = RASTERLAB_BINARY_DIR "/shade3d/shade3d";
-
-fs::path FreshDir(const std::string& suffix = "") {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("rasterlab-window-" + std::to_string(getpid()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -71,8 +63,9 @@ bool Appears(const fs::path& file) {
 // A program run in a window of its own, in a fresh folder.
 struct WindowProgram : ::testing::Test {
     xsession::VirtualX x;
-    fs::path dir = FreshDir();
-    fs::path scratch = FreshDir("-scratch");
+    rasterlab::TempFolder dirFolder, scratchFolder;
+    fs::path dir = dirFolder.path();
+    fs::path scratch = scratchFolder.path();
     std::string name;
     pid_t pid = -1;
     xsession::XClient::Window window = 0;
@@ -312,7 +305,8 @@ TEST_F(WindowShade3d, AHeldKeyTurnsTheSolidAsManyStepsAs70ASecond) {
 TEST(WindowShade3dClosed, EndsWithExitCode255EveryTimeOf200) {
     ASSERT_TRUE(fs::exists(Shade3d)) << Shade3d << " is not built";
     xsession::VirtualX x;
-    const fs::path dir = FreshDir();
+    const rasterlab::TempFolder folder;
+    const fs::path dir = folder.path();
     std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), dir.string());
     if (xsession::Sanitized) {
         // LeakSanitizer's look at each of the 200 ends would take most of the test's time; the
@@ -344,7 +338,8 @@ constexpr const char* Title = "rasterlab-window-test";
 
 struct Window : ::testing::Test {
     xsession::VirtualX x;
-    fs::path dir = FreshDir();
+    rasterlab::TempFolder folder;
+    fs::path dir = folder.path();
     fs::path before = fs::current_path();
     std::unique_ptr<pc::Frontend> window;
     pc::Screen screen;
