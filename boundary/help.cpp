@@ -68,13 +68,17 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
            "  (environment variables, all optional, read once at start)\n"
            "  RASTERLAB_DISPLAY=window|headless  where it runs (default: a window when a display can be opened)\n"
            "  RASTERLAB_INPUT=FILE               headless: the input script (default: standard input)\n"
-           "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n";
+           "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
+           "  RASTERLAB_RECORD=FILE.gif          write an animated GIF of how the screen was drawn\n"
+           "  RASTERLAB_RECORD_STEP=N            a frame of it every N pixel writes (default: about 300 frames)\n";
     if (info.graphicsUnit)
         out << "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail, to try that path\n";
     out << "In the window these keys reach no program: F12 saves a screenshot as rasterlab-" << info.name
         << "-N.png\n"
            "(and its text as .txt in text mode) in the current directory, Alt+Enter switches to full\n"
-           "screen and back; closing the window or Ctrl+Break ends the program with exit code 255.\n"
+           "screen and back, Alt+M turns on and off a magnifier by the mouse pointer (its pixel's\n"
+           "coordinates, palette entry and colour); closing the window or Ctrl+Break ends the program\n"
+           "with exit code 255.\n"
            "The script language of headless runs is in the README.\n";
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -18,8 +19,10 @@
 #include "../snapshot.h"
 #include "../stop.h"
 #include "window_keys.h"
+#include "window_magnifier.h"
 #include "window_pacing.h"
 #include "window_picture.h"
+#include "window_scaler.h"
 
 namespace pc {
 namespace {
@@ -41,6 +44,8 @@ constexpr milliseconds LongestSleep{100};
 
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
+// With Alt, the key that turns the magnifier on and off.
+constexpr SDL_Scancode MagnifierKey = SDL_SCANCODE_M;
 
 // The X connection under a window on X11 (socket -1 elsewhere), and whether Xlib holds events
 // it has already read from the socket, which a sleep on the socket would not see.
@@ -227,7 +232,12 @@ private:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
                 else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) UpdateRefreshRate();
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.reset();
                 windowChanged_ = true;
+                break;
+            case SDL_MOUSEMOTION:
+                pointer_ = lens::Point{e.motion.x, e.motion.y};
+                windowChanged_ = windowChanged_ || magnifier_;
                 break;
             case SDL_KEYDOWN: KeyDown(e.key); break;
             case SDL_KEYUP: KeyUp(e.key); break;
@@ -257,6 +267,14 @@ private:
         const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
         if (enter && (e.keysym.mod & KMOD_ALT)) {
             if (!e.repeat) ToggleFullscreen();
+            TakenByWindow(sc);
+            return;
+        }
+        if (sc == MagnifierKey && (e.keysym.mod & KMOD_ALT)) {
+            if (!e.repeat) {
+                magnifier_ = !magnifier_;
+                windowChanged_ = true;
+            }
             TakenByWindow(sc);
             return;
         }
@@ -386,13 +404,43 @@ private:
 
     void Present(const Screen& s) {
         const bool cursor = s.mode == Mode::Text80x25 && CursorShown();
-        const bool painted = picture_.Paint(Render(s, cursor), windowChanged_);
+        Image picture = Render(s, cursor);
+        const std::optional<lens::Placed> lens = LensOver(picture);
+        const bool painted = picture_.Paint(std::move(picture), windowChanged_, lens ? &*lens : nullptr);
         shown_ = {true, s.changes, s.mode, cursor};
         windowChanged_ = !painted;   // what could not be painted now is painted whole next time
         lastPresent_ = Clock::now();
     }
 
+    // The magnifier's lens over the picture by the pointer, with its readout in the title too;
+    // none while the pointer is off the picture.
+    std::optional<lens::Placed> LensOver(const Image& picture) {
+        SDL_Surface* surface = magnifier_ && pointer_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+        if (!surface) {
+            SetTitle(name_);
+            return std::nullopt;
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_.get(), &w, &h);
+        const lens::Point at{pointer_->x * surface->w / std::max(1, w), pointer_->y * surface->h / std::max(1, h)};
+        const std::optional<lens::Point> pixel =
+            lens::PicturePixelAt(picture, PictureRect(surface->w, surface->h, picture.width), at);
+        if (!pixel) {
+            SetTitle(name_);
+            return std::nullopt;
+        }
+        SetTitle(name_ + "  " + lens::Text(*lens::ReadoutAt(picture, pixel->x, pixel->y)));
+        return lens::Placed{lens::Draw(picture, *pixel), lens::Place(surface->w, surface->h, at)};
+    }
+
+    void SetTitle(const std::string& title) {
+        if (title == title_) return;
+        SDL_SetWindowTitle(window_.get(), title.c_str());
+        title_ = title;
+    }
+
     std::string name_;
+    std::string title_ = name_;
     OpenWindow window_;
     WindowPicture picture_;
     X11Connection x11_;
@@ -412,6 +460,8 @@ private:
 
     Shown shown_;
     bool windowChanged_ = false;      // resized, exposed, fullscreen: present again
+    bool magnifier_ = false;
+    std::optional<lens::Point> pointer_;   // in window coordinates, while over the window
 };
 
 bool HasDisplay() {

@@ -26,15 +26,15 @@ void WindowPicture::Clear() {
     }
 }
 
-bool WindowPicture::Paint(Image img, bool whole) {
+bool WindowPicture::Paint(Image img, bool whole, const lens::Placed* lens) {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window || img.width <= 0 || img.height <= 0 || img.index.size() != size_t(img.width) * size_t(img.height))
         return false;
     SDL_Surface* target = Target(window, whole);
     if (!target) return false;
-    whole = whole || NeedsWhole(img, *window);
+    whole = whole || lens || NeedsWhole(img, *window);
     std::optional<SDL_Rect> changed = Scale(img, *target, whole);
-    if (!changed) return false;
+    if (!changed || (lens && !DrawLens(*lens, *target))) return false;
     if (target != window) SDL_BlitSurface(target, &*changed, window, &*changed);
     if (whole) SDL_UpdateWindowSurface(window_);
     else if (changed->h > 0) SDL_UpdateWindowSurfaceRects(window_, &*changed, 1);
@@ -77,6 +77,23 @@ std::optional<SDL_Rect> WindowPicture::Scale(const Image& img, SDL_Surface& surf
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
     if (whole) return SDL_Rect{0, 0, surface.w, surface.h};
     return SDL_Rect{rows.x, rows.y, rows.w, rows.h};
+}
+
+// Writes the lens over what the surface shows, as much of it as falls inside.
+bool WindowPicture::DrawLens(const lens::Placed& lens, SDL_Surface& surface) {
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+    const int right = std::min(surface.w, lens.at.x + lens::Width);
+    const int bottom = std::min(surface.h, lens.at.y + lens::Height);
+    for (int y = std::max(0, lens.at.y); y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) + ptrdiff_t(y) * surface.pitch);
+        const uint32_t* from = lens.picture.rgb.data() + size_t(y - lens.at.y) * lens::Width;
+        for (int x = std::max(0, lens.at.x); x < right; ++x) {
+            const uint32_t c = from[x - lens.at.x];
+            row[x] = SDL_MapRGB(surface.format, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
+        }
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return true;
 }
 
 }  // namespace pc

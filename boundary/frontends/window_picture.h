@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "../screen.h"
+#include "window_magnifier.h"
 
 namespace pc {
 
@@ -24,12 +25,15 @@ public:
     // Puts img on the window: all of it when whole (the window was resized, exposed, or shown
     // fullscreen), else what differs from the picture painted last. False when the window has
     // no memory to show it in now; what could not be painted is then to be painted whole.
-    bool Paint(Image img, bool whole);
+    // A lens, when given, goes over it; the picture is then painted whole, and should be
+    // painted whole again once the lens has moved or gone.
+    bool Paint(Image img, bool whole, const lens::Placed* lens = nullptr);
 
 private:
     bool NeedsWhole(const Image& img, const SDL_Surface& window) const;
     SDL_Surface* Target(SDL_Surface* window, bool& whole);
     std::optional<SDL_Rect> Scale(const Image& img, SDL_Surface& surface, bool whole) const;
+    static bool DrawLens(const lens::Placed& lens, SDL_Surface& surface);
 
     SDL_Window* window_;
     SDL_Surface* staging_ = nullptr;   // 32-bit pixels for a window of another depth

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <sys/resource.h>
 
 #include <fcntl.h>
@@ -470,6 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"grey Del", {"key", "Delete"}, Stroke(0x53, 0x5300, true)},
         KeyCase{"keypad Del", {"key", "KP_Delete"}, Stroke(0x53, 0x5300)},
         KeyCase{"Alt+Enter is the window's", {"key", "alt+Return"}, {{true, 0x38, false, -1}, {false, 0x38, false, -1}}},
+        KeyCase{"Alt+M is the window's", {"key", "alt+m"}, {{true, 0x38, false, -1}, {false, 0x38, false, -1}}},
         KeyCase{"F12 is the window's", {"key", "F12"}, {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
         std::string name;
@@ -699,6 +701,55 @@ TEST(WindowOfAnotherDepth, ShowsThePictureInItsOwnPixels) {
     screen.SetPixel(5, 5, 40);
     window->PassTime(20, screen);   // a display refresh later
     EXPECT_EQ(Mismatches(px, {0, 0, 1280, 960}, pc::Render(screen), false), 0);
+}
+
+// The X window's id, as xdotool names it.
+std::string XWindowOf(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return std::to_string(info.info.x11.window);
+}
+
+// With the pointer over picture pixel (100, 50) of the twice-enlarged picture, Alt+M shows the
+// lens beside the pointer with that pixel in its framed cell, and its readout in the title;
+// Alt+M again takes both away. The screen stays as it was.
+TEST_F(Window, AltMMagnifiesThePixelUnderThePointerAndReadsItOut) {
+    SDL_Window* w = SdlWindow();
+    ASSERT_TRUE(w);
+    const std::string id = XWindowOf(w);
+    ASSERT_FALSE(id.empty());
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 960);
+    screen.SetMode(pc::Mode::Vga640x480x16);
+    screen.SetPixel(100, 50, 14);
+    screen.SetPixel(101, 50, 9);
+    const std::vector<uint8_t> drawn = screen.pixels;
+    Refresh();
+
+    const std::vector<Key> alt{{true, 0x38, false, -1}, {false, 0x38, false, -1}};
+    EXPECT_EQ(Keys(Type({"mousemove", "--window", id, "201", "101", "key", "alt+m"}, 2)), alt);
+    Refresh();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(w)), std::string(Title) + "  (100, 50) entry 14 rgb (255, 255, 85)");
+    const WindowPixels px(w);
+    ASSERT_TRUE(px.Usable());
+    const int cellX = 201 + 16 + 16 * 8, cellY = 101 + 16 + 12 * 8;   // the framed cell's corner
+    EXPECT_EQ(px.At(cellX + 4, cellY + 4), px.Colour({255, 255, 85}));
+    EXPECT_EQ(px.At(cellX + 8 + 4, cellY + 4), px.Colour(pc::EgaColour(pc::DefaultEgaPalette[9])));
+    EXPECT_EQ(px.At(cellX, cellY + 4), px.Colour({255, 255, 255}));
+
+    // It follows the pointer.
+    Type({"mousemove", "--window", id, "203", "101"}, 0);
+    Refresh();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(w)), std::string(Title) + "  (101, 50) entry 9 rgb (85, 85, 255)");
+
+    EXPECT_EQ(Keys(Type({"key", "alt+m"}, 2)), alt);
+    Refresh();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(w)), Title);
+    EXPECT_EQ(Mismatches(px, {0, 0, 1280, 960}, pc::Render(screen), false), 0);
+    EXPECT_EQ(screen.pixels, drawn);
 }
 
 TEST_F(Window, WhatWasDrawnIsShownBeforeAWaitEnds) {
