@@ -229,6 +229,7 @@ bool KeyPressed() {
 }
 
 void Delay(uint32_t ms) {
+    TheScreen().Held(ms);
     TheFrontend().PassTime(ms, TheScreen());
     LookAtKeyboard(Look::DelayEnd);
 }

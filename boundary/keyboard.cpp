@@ -17,9 +17,13 @@ void Apply(const KeyEvent& ev) {
         k.keystrokes.push_back(ev.keystroke);
 }
 
+// How long a wait for a key is shown in a recording.
+constexpr uint32_t KeyWaitMs = 1000;
+
 }  // namespace
 
 bool LookAtKeyboard(Look why) {
+    if (why == Look::Wait) TheScreen().Held(KeyWaitMs);
     std::optional<KeyEvent> ev = TheFrontend().LookAtKeyboard(why, TheScreen());
     if (!ev) return false;
     Apply(*ev);

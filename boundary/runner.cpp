@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "fonts.h"
 #include "frontends/headless.h"
 #include "frontends/window.h"
+#include "recording.h"
 #include "stop.h"
 
 namespace pc {
@@ -41,17 +43,36 @@ struct Refusal {
 };
 
 struct Settings {
-    std::string display, input, snapshots, graphics;
+    std::string display, input, snapshots, graphics, record;
+    uint64_t recordStep = 0;   // 0: the recording picks its own
 };
+
+// A step of a recording: a count of pixel writes, 1 to 999,999,999.
+uint64_t RecordStep(const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), ::isdigit);
+    if (!digits || std::stoul(text) == 0)
+        throw Refusal{"RASTERLAB_RECORD_STEP must be a count of pixel writes from 1 to 999999999, not " + text};
+    return std::stoul(text);
+}
 
 Settings ReadSettings() {
     Settings s{Setting("RASTERLAB_DISPLAY"), Setting("RASTERLAB_INPUT"), Setting("RASTERLAB_SNAPSHOTS"),
-               Setting("RASTERLAB_GRAPHICS")};
+               Setting("RASTERLAB_GRAPHICS"), Setting("RASTERLAB_RECORD")};
     if (s.display != "" && s.display != "window" && s.display != "headless")
         throw Refusal{"RASTERLAB_DISPLAY must be window or headless, not " + s.display};
     if (s.graphics != "" && s.graphics != "on" && s.graphics != "off")
         throw Refusal{"RASTERLAB_GRAPHICS must be on or off, not " + s.graphics};
+    if (std::getenv("RASTERLAB_RECORD_STEP")) s.recordStep = RecordStep(Setting("RASTERLAB_RECORD_STEP"));
     return s;
+}
+
+std::unique_ptr<Recording> MakeRecording(const Settings& settings) {
+    if (settings.record.empty()) return nullptr;
+    try {
+        return std::make_unique<Recording>(settings.record, settings.recordStep);
+    } catch (const RecordingError& e) {
+        throw Refusal{e.what()};
+    }
 }
 
 // How long a read of the script waits before it looks for a stop signal again.
@@ -156,9 +177,23 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
     return MakeHeadlessRun(settings, graphicsAvailable, standardInputOpen);
 }
 
-int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bool graphicsOff, void (*body)()) {
+// The recording is written when the run ends, however it ends; a failure is said, and the
+// run's own exit code stands.
+void FinishRecording(const ProgramInfo& info, Recording* recording) {
+    if (!recording) return;
+    TheScreen().watch = nullptr;
+    try {
+        recording->Finish(TheScreen());
+    } catch (const RecordingError& e) {
+        std::cerr << info.name << ": " << e.what() << "\n";
+    }
+}
+
+int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bool graphicsOff,
+                 std::unique_ptr<Recording> recording, void (*body)()) {
     StartMachine(std::move(frontend));
     TheMachine().graphicsOff = graphicsOff;
+    TheScreen().watch = recording.get();
     int code;
     try {
         code = RunBody(body);
@@ -166,6 +201,7 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bo
         std::cerr << info.name << ": " << e.what << "\n";
         code = 1;
     }
+    FinishRecording(info, recording.get());
     std::cout.flush();
     TheMachine().frontend.reset();
     return code;
@@ -187,9 +223,11 @@ int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
     WatchStopSignals();
     Settings settings;
     std::unique_ptr<Frontend> frontend;
+    std::unique_ptr<Recording> recording;
     try {
         settings = ReadSettings();
         frontend = MakeFrontend(info, settings, standardInputOpen);
+        recording = MakeRecording(settings);
     } catch (const Refusal& r) {
         std::cerr << info.name << ": " << r.why << "\n";
         return r.code;
@@ -197,7 +235,7 @@ int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
         std::cerr << info.name << ": not enough memory for the input script\n";
         return UsageError;
     }
-    return RunOnMachine(info, std::move(frontend), settings.graphics == "off", body);
+    return RunOnMachine(info, std::move(frontend), settings.graphics == "off", std::move(recording), body);
 }
 
 }  // namespace pc

@@ -66,6 +66,8 @@ Screen::Screen() {
     text.fill(Cell{});
 }
 
+void Screen::TellWatch() const { watch->PixelWritten(*this); }
+
 void Screen::SetMode(Mode m) {
     mode = m;
     // A mode set reloads the palettes and homes the cursor, as the BIOS does.

@@ -23,6 +23,17 @@ struct Cell { uint8_t ch = ' '; uint8_t attr = 0x07; };
 constexpr int TextColumns = 80;
 constexpr int TextRows = 25;
 
+struct Screen;
+
+// Told of the screen's pixel writes and of the program's waits, to record how it was drawn.
+// No watch is set unless a recording was asked for.
+struct ScreenWatch {
+    virtual ~ScreenWatch() = default;
+    virtual void PixelWritten(const Screen& s) = 0;
+    // The program is held ms: a delay, a frame of the viewer; a wait for a key counts as a second.
+    virtual void Waiting(const Screen& s, uint32_t ms) = 0;
+};
+
 struct Screen {
     Mode mode = Mode::Text80x25;
     int width = 0;                    // picture size in the graphics modes, 0 in text mode
@@ -35,13 +46,21 @@ struct Screen {
     int cursorColumn = 0;             // text cursor, 0-based
     int cursorRow = 0;
     uint64_t changes = 0;             // bumped by every change, so a frontend knows what is new
+    ScreenWatch* watch = nullptr;     // never changes what the screen holds
 
     Screen();                         // text mode, blank page, default palettes
     void SetMode(Mode m);             // clears the picture (and the text page when entering text mode)
 
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     uint8_t Pixel(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    void SetPixel(int x, int y, uint8_t c) { pixels[size_t(y) * size_t(width) + size_t(x)] = c; ++changes; }
+    void SetPixel(int x, int y, uint8_t c) {
+        pixels[size_t(y) * size_t(width) + size_t(x)] = c;
+        ++changes;
+        if (watch) [[unlikely]] TellWatch();
+    }
+    void Held(uint32_t ms) const { if (watch) watch->Waiting(*this, ms); }
+    // Out of line, so that a pixel write without a watch stays a store and a test.
+    [[gnu::cold, gnu::noinline]] void TellWatch() const;
     Cell& At(int column, int row) { return text[size_t(row) * TextColumns + size_t(column)]; }
     const Cell& At(int column, int row) const { return text[size_t(row) * TextColumns + size_t(column)]; }
 };

@@ -7,6 +7,9 @@ namespace pc {
 
 namespace {
 
+// A frame of the viewer is shown for one refresh of the display, about.
+constexpr uint32_t ViewerFrameMs = 14;
+
 uint8_t& DacComponent(Rgb6& c, int component) {
     return component == 0 ? c.r : component == 1 ? c.g : c.b;
 }
@@ -50,6 +53,7 @@ std::span<uint8_t> VideoMemory() {
 void ShowFrame() {
     Screen& s = TheScreen();
     ++s.changes;   // video memory was written behind the screen's back
+    s.Held(ViewerFrameMs);
     TheFrontend().Frame(s);
 }
 

@@ -1,0 +1,206 @@
+// Recordings of a run, read back with the GIF library: the frames a step gives, the frames of
+// the program's holds, and seedfill recorded as users run it.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "boundary/recording.h"
+#include "testing/program_run.h"
+
+namespace {
+
+bool Same(const pc::Rgb8& a, const pc::Rgb8& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// A frame as it is seen: its size and the colour of each pixel.
+struct Seen {
+    int width = 0;
+    int height = 0;
+    std::vector<pc::Rgb8> colours;
+    bool operator==(const Seen& o) const {
+        return width == o.width && height == o.height && std::ranges::equal(colours, o.colours, Same);
+    }
+};
+
+struct Gif {
+    std::vector<Seen> frames;
+    int loops = -1;   // the loop count of its application block, -1 when it has none
+};
+
+int LoopCount(const SavedImage& image) {
+    for (int i = 0; i + 1 < image.ExtensionBlockCount; ++i) {
+        const ExtensionBlock& app = image.ExtensionBlocks[i];
+        const ExtensionBlock& data = image.ExtensionBlocks[i + 1];
+        if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
+            std::string(reinterpret_cast<const char*>(app.Bytes), 11) == "NETSCAPE2.0" && data.ByteCount == 3)
+            return data.Bytes[1] | data.Bytes[2] << 8;
+    }
+    return -1;
+}
+
+Gif ReadGif(const fs::path& path) {
+    Gif gif;
+    int error = 0;
+    GifFileType* file = DGifOpenFileName(path.c_str(), &error);
+    if (!file) {
+        ADD_FAILURE() << "cannot open " << path << ": " << GifErrorString(error);
+        return gif;
+    }
+    EXPECT_EQ(DGifSlurp(file), GIF_OK) << path;
+    for (int n = 0; n < file->ImageCount; ++n) {
+        const SavedImage& image = file->SavedImages[n];
+        if (n == 0) gif.loops = LoopCount(image);
+        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
+        Seen seen{image.ImageDesc.Width, image.ImageDesc.Height, {}};
+        for (int i = 0; i < seen.width * seen.height; ++i) {
+            const GifColorType c = map->Colors[image.RasterBits[i]];
+            seen.colours.push_back({c.Red, c.Green, c.Blue});
+        }
+        gif.frames.push_back(std::move(seen));
+    }
+    DGifCloseFile(file, &error);
+    return gif;
+}
+
+Seen SeenOf(const pc::Image& image) {
+    Seen seen{image.width, image.height, {}};
+    for (uint8_t i : image.index) seen.colours.push_back(image.palette[i]);
+    return seen;
+}
+
+struct RecordingTest : InTempFolder {
+    const fs::path gif = dir / "run.gif";
+    pc::Screen screen;
+
+    // Writes pixels one after another along the rows, in colours 1 to 15.
+    void Draw(pc::Recording& recording, int count) {
+        screen.watch = &recording;
+        for (int i = 0; i < count; ++i) screen.SetPixel(i % screen.width, i / screen.width, uint8_t(1 + i % 15));
+        screen.watch = nullptr;
+    }
+};
+
+struct StepCase {
+    int writes;
+    uint64_t step;
+    size_t frames;   // the drawn ones, and the final screen when it is new
+};
+
+TEST_F(RecordingTest, AFrameEveryStepAndTheFinalScreen) {
+    const StepCase cases[] = {
+        {100, 10, 10},   // the last step's frame is the final screen
+        {105, 10, 11},
+        {5, 10, 1},
+        {0, 10, 1},
+        {7, 1, 7},
+    };
+    for (const StepCase& c : cases) {
+        screen.SetMode(pc::Mode::Vga640x480x16);
+        pc::Recording recording(gif.string(), c.step);
+        Draw(recording, c.writes);
+        recording.Finish(screen);
+        const Gif read = ReadGif(gif);
+        ASSERT_EQ(read.frames.size(), c.frames) << c.writes << " writes, step " << c.step;
+        EXPECT_EQ(read.frames.back(), SeenOf(pc::Render(screen)));
+        EXPECT_EQ(read.loops, 0) << "loops forever";
+    }
+}
+
+TEST_F(RecordingTest, WithoutAStepAboutThreeHundredFrames) {
+    for (const int writes : {2000, 64000}) {
+        screen.SetMode(pc::Mode::Mcga320x200x256);
+        pc::Recording recording(gif.string(), 0);
+        Draw(recording, writes);
+        recording.Finish(screen);
+        const size_t frames = ReadGif(gif).frames.size();
+        EXPECT_GE(frames, std::min<size_t>(pc::Recording::AboutFrames, size_t(writes) / 16)) << writes;
+        EXPECT_LE(frames, 2 * pc::Recording::AboutFrames) << writes;
+    }
+}
+
+TEST_F(RecordingTest, AHoldIsAFrameOnlyWhenTheScreenChanged) {
+    screen.SetMode(pc::Mode::Vga640x480x16);
+    pc::Recording recording(gif.string(), 1000);
+    Draw(recording, 10);
+    recording.Waiting(screen, 1000);
+    recording.Waiting(screen, 1000);   // nothing new: the same frame, shown longer
+    screen.SetMode(pc::Mode::Text80x25);
+    screen.At(0, 0).ch = 'A';
+    ++screen.changes;
+    recording.Waiting(screen, 500);
+    recording.Finish(screen);
+    const Gif read = ReadGif(gif);
+    ASSERT_EQ(read.frames.size(), 2u);
+    EXPECT_EQ(read.frames[0].width, 640);
+    EXPECT_EQ(read.frames[0].height, 480);
+    EXPECT_EQ(read.frames[1], SeenOf(pc::Render(screen))) << "text mode as a snapshot shows it";
+}
+
+// The first pixel not the background in before that is the background in after, -1 if none.
+long FirstLost(const Seen& before, const Seen& after) {
+    const auto background = [](const pc::Rgb8& c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+    for (size_t i = 0; i < before.colours.size(); ++i)
+        if (!background(before.colours[i]) && background(after.colours[i])) return long(i);
+    return -1;
+}
+
+struct SeedfillRecording : ProgramRun {
+    Gif Record(const std::string& step) {
+        std::ofstream(dir / "script.txt", std::ios::binary) << "{snap final}\n";
+        const std::string settings = "RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps RASTERLAB_RECORD=run.gif" +
+                                     (step.empty() ? "" : " RASTERLAB_RECORD_STEP=" + step);
+        EXPECT_EQ(rasterlab::RunBuilt(dir, "seedfill", settings), 0) << ReadFile(dir / "err.txt");
+        return ReadGif(dir / "run.gif");
+    }
+};
+
+TEST_F(SeedfillRecording, FillsGrowFrameByFrameToTheEndSnapshot) {
+    const Gif read = Record("");
+    ASSERT_GE(read.frames.size(), 100u);
+    EXPECT_LE(read.frames.size(), 2 * pc::Recording::AboutFrames + 50);
+    EXPECT_EQ(read.frames.back(), SeenOf(Snapshot("end")));
+    size_t compared = 0;
+    for (size_t n = 1; n < read.frames.size(); ++n) {
+        const Seen& before = read.frames[n - 1];
+        const Seen& after = read.frames[n];
+        if (before.width != after.width || before.height != after.height) continue;   // a mode set
+        ASSERT_EQ(FirstLost(before, after), -1) << "frame " << n << " lost a filled pixel";
+        ++compared;
+    }
+    EXPECT_GE(compared, 100u);
+}
+
+TEST_F(SeedfillRecording, FrameCountFollowsTheStep) {
+    const int fine = int(Record("50").frames.size());
+    const int coarse = int(Record("200").frames.size());
+    // The frames of the holds are the same in both; the drawn ones are four times fewer.
+    ASSERT_GT(coarse, 10);
+    EXPECT_GT(fine, 3 * coarse - 20) << fine << " frames at 50, " << coarse << " at 200";
+    EXPECT_LT(fine, 4 * coarse + 20) << fine << " frames at 50, " << coarse << " at 200";
+}
+
+struct BadRecording {
+    const char* settings;
+    const char* error;
+};
+
+TEST_F(SeedfillRecording, BadSettingsAreRefusedBeforeTheRun) {
+    const BadRecording cases[] = {
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_STEP=0", "RASTERLAB_RECORD_STEP must be a count"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_STEP=-5", "RASTERLAB_RECORD_STEP must be a count"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_STEP=1e3", "RASTERLAB_RECORD_STEP must be a count"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_STEP=", "RASTERLAB_RECORD_STEP must be a count"},
+        {"RASTERLAB_RECORD=no/such/folder/run.gif", "cannot make the recording no/such/folder/run.gif: "},
+    };
+    std::ofstream(dir / "script.txt", std::ios::binary) << "{snap final}\n";
+    for (const BadRecording& c : cases) {
+        const std::string settings = std::string("RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps ") + c.settings;
+        EXPECT_EQ(rasterlab::RunBuilt(dir, "seedfill", settings), 64) << c.settings;
+        EXPECT_EQ(ReadFile(dir / "err.txt").rfind(std::string("seedfill: ") + c.error, 0), 0u) << ReadFile(dir / "err.txt");
+        EXPECT_FALSE(fs::exists(snaps / "end.png")) << c.settings << ": the run did not start";
+        EXPECT_FALSE(fs::exists(dir / "run.gif")) << c.settings;
+    }
+}
+
+}  // namespace
