@@ -752,6 +752,56 @@ TEST_F(Window, AltMMagnifiesThePixelUnderThePointerAndReadsItOut) {
     EXPECT_EQ(screen.pixels, drawn);
 }
 
+// A known pixel of each mode, where the window shows it: 640 pixels across take 1280, 320 take
+// 1280, and the picture is 960 high whatever its rows (400 of text, 200). Its readout.
+struct MagnifiedCase {
+    const char* what;
+    void (*draw)(pc::Screen&);
+    int windowX, windowY;
+    const char* readout;
+};
+
+void PrintTo(const MagnifiedCase& c, std::ostream* out) { *out << c.what; }
+
+struct WindowMagnifier : Window, ::testing::WithParamInterface<MagnifiedCase> {};
+
+TEST_P(WindowMagnifier, ReadsOutThePixelUnderThePointerInEveryMode) {
+    SDL_Window* w = SdlWindow();
+    ASSERT_TRUE(w);
+    GetParam().draw(screen);
+    Refresh();
+    Type({"mousemove", "--window", XWindowOf(w), std::to_string(GetParam().windowX),
+          std::to_string(GetParam().windowY), "key", "alt+m"},
+         2);
+    Refresh();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(w)), std::string(Title) + "  " + GetParam().readout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WindowMagnifier,
+    ::testing::Values(
+        MagnifiedCase{"Colours16",
+                      [](pc::Screen& s) {
+                          s.SetMode(pc::Mode::Vga640x480x16);
+                          s.SetPixel(639, 479, 4);
+                      },
+                      1279, 959, "(639, 479) entry 4 rgb (170, 0, 0)"},
+        MagnifiedCase{"Colours256",
+                      [](pc::Screen& s) {
+                          s.SetMode(pc::Mode::Mcga320x200x256);
+                          s.dac[40] = {63, 0, 21};
+                          s.SetPixel(10, 20, 40);
+                      },
+                      4 * 10 + 2, 100, "(10, 20) entry 40 rgb (255, 0, 85)"},
+        // The cell at column 10, row 5 on blue: its pixels 80..87 across, 80..95 down.
+        MagnifiedCase{"Text",
+                      [](pc::Screen& s) {
+                          s.SetMode(pc::Mode::Text80x25);
+                          s.At(10, 5).attr = 0x1F;
+                      },
+                      2 * 84 + 1, 211, "(84, 88) entry 1 rgb (0, 0, 170)"}),
+    [](const ::testing::TestParamInfo<MagnifiedCase>& info) { return std::string(info.param.what); });
+
 TEST_F(Window, WhatWasDrawnIsShownBeforeAWaitEnds) {
     window->PassTime(20, screen);   // a display refresh later
     screen.SetMode(pc::Mode::Vga640x480x16);
