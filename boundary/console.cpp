@@ -23,16 +23,18 @@ void PutCell(uint8_t ch) {
     const int column = s.cursorColumn, row = s.cursorRow;
     if (s.mode == Mode::Text80x25) {
         s.At(column, row) = Cell{ch, C().attr};
-        ++s.changes;
+        s.OneStep();
         return;
     }
     const Glyph8x16& glyph = Font8x16(ch);
     const uint8_t fg = C().attr & 0x0F, bg = 0;
+    QuietPixels cell(s);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x) {
             const int px = column * 8 + x, py = row * 16 + y;
             if (s.Inside(px, py)) s.SetPixel(px, py, (glyph[y] & (0x80 >> x)) ? fg : bg);
         }
+    cell.Done();
     Drew();
 }
 
@@ -46,7 +48,7 @@ void ScrollUp() {
         for (int column = 0; column < TextColumns; ++column) s.At(column, row - 1) = s.At(column, row);
     for (int column = 0; column < TextColumns; ++column) s.At(column, TextRows - 1) = Cell{' ', C().attr};
     s.cursorRow = TextRows - 1;
-    ++s.changes;
+    s.OneStep();
 }
 
 void NewLine() {
@@ -150,7 +152,7 @@ void ClrScr() {
     for (Cell& cell : s.text) cell = Cell{' ', C().attr};
     s.cursorColumn = 0;
     s.cursorRow = 0;
-    ++s.changes;
+    s.OneStep();
 }
 
 void GotoXY(int column, int row) {

@@ -139,7 +139,7 @@ size_t NearestOnRing(const std::vector<std::pair<int, int>>& ring, int degrees) 
     return best;
 }
 
-void DrawText(Screen& s, int x, int y, const std::string& text) {
+void DrawLetters(Screen& s, int x, int y, const std::string& text) {
     const GraphicsDevice& d = Device();
     const uint8_t c = d.colour;
     if (d.font == DefaultFont) {
@@ -173,6 +173,13 @@ void DrawText(Screen& s, int x, int y, const std::string& text) {
         }
         advanced += glyph.advance;
     }
+}
+
+// A text write is one step of the screen, whatever pixels its letters take.
+void DrawText(Screen& s, int x, int y, const std::string& text) {
+    QuietPixels letters(s);
+    DrawLetters(s, x, y, text);
+    letters.Done();
 }
 
 int Width(const std::string& text) {
@@ -221,7 +228,7 @@ void CloseGraph() {
 void ClearDevice() {
     Screen& s = Canvas();
     std::fill(s.pixels.begin(), s.pixels.end(), uint8_t{0});
-    ++s.changes;
+    s.OneStep();
     GraphicsDevice& d = Device();
     d.x = d.y = 0;
     Drew();
@@ -243,7 +250,7 @@ uint16_t GetColor() {
 void SetPalette(uint16_t entry, int16_t value) {
     Screen& s = Canvas();
     s.egaPalette[entry & 15] = uint8_t(value & 63);
-    ++s.changes;
+    s.OneStep();
     Drew();
 }
 
@@ -252,7 +259,7 @@ void SetBkColor(uint16_t colour) {
     GraphicsDevice& d = Device();
     d.background = uint8_t(colour & 15);
     s.egaPalette[0] = s.egaPalette[d.background];
-    ++s.changes;
+    s.OneStep();
     Drew();
 }
 

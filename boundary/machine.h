@@ -23,6 +23,7 @@ namespace pc {
 // every machine after (fonts.cpp).
 struct Machine {
     Screen screen;
+    Watches watches;              // of the screen: a recording, the window's slow motion
     std::unique_ptr<Frontend> frontend;
     uint32_t drawsSinceTick = 0;
     bool graphicsOff = false;     // RASTERLAB_GRAPHICS=off

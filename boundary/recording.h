@@ -31,6 +31,8 @@ public:
     Recording& operator=(const Recording&) = delete;
 
     void PixelWritten(const Screen& s) override;
+    // Frames follow the pixel writes and the holds; a step shows in the next of them.
+    void Stepped(const Screen&) override {}
     void Waiting(const Screen& s, uint32_t ms) override;
     // Takes the final screen and writes the file; throws RecordingError when it cannot.
     void Finish(const Screen& s);

@@ -181,7 +181,7 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
 // run's own exit code stands.
 void FinishRecording(const ProgramInfo& info, Recording* recording) {
     if (!recording) return;
-    TheScreen().watch = nullptr;
+    TheMachine().watches.Remove(TheScreen(), recording);
     try {
         recording->Finish(TheScreen());
     } catch (const RecordingError& e) {
@@ -193,7 +193,7 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bo
                  std::unique_ptr<Recording> recording, void (*body)()) {
     StartMachine(std::move(frontend));
     TheMachine().graphicsOff = graphicsOff;
-    TheScreen().watch = recording.get();
+    if (recording) TheMachine().watches.Add(TheScreen(), recording.get());
     int code;
     try {
         code = RunBody(body);

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include <algorithm>
+
 #include "fonts.h"
 #include "text.h"
 
@@ -68,6 +70,32 @@ Screen::Screen() {
 
 void Screen::TellWatch() const { watch->PixelWritten(*this); }
 
+void Watches::Add(Screen& s, ScreenWatch* w) {
+    if (std::find(all_.begin(), all_.end(), w) == all_.end()) all_.push_back(w);
+    Point(s);
+}
+
+void Watches::Remove(Screen& s, ScreenWatch* w) {
+    std::erase(all_, w);
+    Point(s);
+}
+
+void Watches::Point(Screen& s) {
+    s.watch = all_.empty() ? nullptr : all_.size() == 1 ? all_.front() : this;
+}
+
+void Watches::PixelWritten(const Screen& s) {
+    for (ScreenWatch* w : all_) w->PixelWritten(s);
+}
+
+void Watches::Stepped(const Screen& s) {
+    for (ScreenWatch* w : all_) w->Stepped(s);
+}
+
+void Watches::Waiting(const Screen& s, uint32_t ms) {
+    for (ScreenWatch* w : all_) w->Waiting(s, ms);
+}
+
 void Screen::SetMode(Mode m) {
     mode = m;
     // A mode set reloads the palettes and homes the cursor, as the BIOS does.
@@ -89,7 +117,7 @@ void Screen::SetMode(Mode m) {
         break;
     }
     pixels.assign(size_t(width) * size_t(height), 0);
-    ++changes;
+    OneStep();
 }
 
 namespace {

@@ -25,11 +25,14 @@ constexpr int TextRows = 25;
 
 struct Screen;
 
-// Told of the screen's pixel writes and of the program's waits, to record how it was drawn.
-// No watch is set unless a recording was asked for.
+// Told of the screen's changes in the order they are made and of the program's waits: to
+// record how it was drawn, or to show it slowly. No watch is set unless one of those was asked
+// for; a watch may hold the program back but never changes what the screen holds.
 struct ScreenWatch {
     virtual ~ScreenWatch() = default;
     virtual void PixelWritten(const Screen& s) = 0;
+    // A change made as one step: a text write, a clear, a palette entry, a frame of the viewer.
+    virtual void Stepped(const Screen& s) = 0;
     // The program is held ms: a delay, a frame of the viewer; a wait for a key counts as a second.
     virtual void Waiting(const Screen& s, uint32_t ms) = 0;
 };
@@ -46,7 +49,7 @@ struct Screen {
     int cursorColumn = 0;             // text cursor, 0-based
     int cursorRow = 0;
     uint64_t changes = 0;             // bumped by every change, so a frontend knows what is new
-    ScreenWatch* watch = nullptr;     // never changes what the screen holds
+    ScreenWatch* watch = nullptr;
 
     Screen();                         // text mode, blank page, default palettes
     void SetMode(Mode m);             // clears the picture (and the text page when entering text mode)
@@ -58,11 +61,51 @@ struct Screen {
         ++changes;
         if (watch) [[unlikely]] TellWatch();
     }
+    // Any change that is not a pixel write and that a watch sees as one step.
+    void OneStep() {
+        ++changes;
+        if (watch) [[unlikely]] watch->Stepped(*this);
+    }
     void Held(uint32_t ms) const { if (watch) watch->Waiting(*this, ms); }
     // Out of line, so that a pixel write without a watch stays a store and a test.
     [[gnu::cold, gnu::noinline]] void TellWatch() const;
     Cell& At(int column, int row) { return text[size_t(row) * TextColumns + size_t(column)]; }
     const Cell& At(int column, int row) const { return text[size_t(row) * TextColumns + size_t(column)]; }
+};
+
+// Pixels written through this screen while one lives are one step for its watch, told when
+// the step is done: the cells of a text write.
+class QuietPixels {
+public:
+    explicit QuietPixels(Screen& s) : s_(s), watch_(s.watch) { s.watch = nullptr; }
+    ~QuietPixels() { s_.watch = watch_; }
+    QuietPixels(const QuietPixels&) = delete;
+    QuietPixels& operator=(const QuietPixels&) = delete;
+    // The pixels written make one step; a watch may hold the program back here.
+    void Done() {
+        s_.watch = watch_;
+        s_.OneStep();
+    }
+
+private:
+    Screen& s_;
+    ScreenWatch* watch_;
+};
+
+// Several watches of one screen as one, told in the order they were added.
+class Watches final : public ScreenWatch {
+public:
+    // Adds or removes w and points the screen at what is left: nothing, the one, or all.
+    void Add(Screen& s, ScreenWatch* w);
+    void Remove(Screen& s, ScreenWatch* w);
+
+    void PixelWritten(const Screen& s) override;
+    void Stepped(const Screen& s) override;
+    void Waiting(const Screen& s, uint32_t ms) override;
+
+private:
+    void Point(Screen& s);
+    std::vector<ScreenWatch*> all_;
 };
 
 // The default EGA palette of the 16-colour mode and the standard text colours.

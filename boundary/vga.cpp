@@ -36,11 +36,14 @@ void PortOut(uint16_t port, uint8_t value) {
     } else if (port == DacData) {
         Screen& s = TheScreen();
         DacComponent(s.dac[dac.index], dac.component) = value & 0x3F;
-        ++s.changes;
-        if (++dac.component == 3) {
-            dac.component = 0;
-            ++dac.index;   // wraps from 255 to 0, as the DAC's index does
+        if (++dac.component < 3) {
+            ++s.changes;
+            return;
         }
+        // A register is set when its third component is: one step.
+        dac.component = 0;
+        ++dac.index;   // wraps from 255 to 0, as the DAC's index does
+        s.OneStep();
     }
 }
 
@@ -52,7 +55,7 @@ std::span<uint8_t> VideoMemory() {
 
 void ShowFrame() {
     Screen& s = TheScreen();
-    ++s.changes;   // video memory was written behind the screen's back
+    s.OneStep();   // video memory was written behind the screen's back: the copy is one step
     s.Held(ViewerFrameMs);
     TheFrontend().Frame(s);
 }
