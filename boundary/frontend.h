@@ -26,6 +26,8 @@ class Frontend {
 public:
     virtual ~Frontend() = default;
 
+    // The machine is in place and the program is about to start.
+    virtual void Starting() {}
     // One look at the keyboard: returns at most one key event. For Look::Wait it returns only
     // with an event (or ends the program when no event can ever come).
     virtual std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) = 0;

@@ -70,14 +70,19 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
            "  RASTERLAB_INPUT=FILE               headless: the input script (default: standard input)\n"
            "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
            "  RASTERLAB_RECORD=FILE.gif          write an animated GIF of how the screen was drawn\n"
-           "  RASTERLAB_RECORD_STEP=N            a frame of it every N pixel writes (default: about 300 frames)\n";
+           "  RASTERLAB_RECORD_STEP=N            a frame of it every N pixel writes (default: about 300 frames)\n"
+           "  RASTERLAB_SLOW=N                   window: start in slow motion at N pixels a second (1-100000)\n";
     if (info.graphicsUnit)
         out << "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail, to try that path\n";
     out << "In the window these keys reach no program: F12 saves a screenshot as rasterlab-" << info.name
         << "-N.png\n"
            "(and its text as .txt in text mode) in the current directory, Alt+Enter switches to full\n"
            "screen and back, Alt+M turns on and off a magnifier by the mouse pointer (its pixel's\n"
-           "coordinates, palette entry and colour); closing the window or Ctrl+Break ends the program\n"
+           "coordinates, palette entry and colour). Alt+S turns slow motion on and off: every pixel the\n"
+           "program sets appears in turn, and the program waits for it; Alt+Up and Alt+Down double and\n"
+           "halve the speed (1 to 100000 pixels a second, 200 at first), Alt+P pauses and goes on,\n"
+           "Alt+N shows the next pixel while paused. A text write, a clear, a palette change and a\n"
+           "frame of the viewer are one step each. Closing the window or Ctrl+Break ends the program\n"
            "with exit code 255.\n"
            "The script language of headless runs is in the README.\n";
 }

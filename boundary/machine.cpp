@@ -16,6 +16,7 @@ void StartMachine(std::unique_ptr<Frontend> frontend) {
 int RunBody(void (*body)()) {
     int code = 0;
     try {
+        TheFrontend().Starting();
         body();
     } catch (const ProgramExit& e) {
         code = e.code;

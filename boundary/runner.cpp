@@ -17,6 +17,7 @@
 
 #include "fonts.h"
 #include "frontends/headless.h"
+#include "frontends/slow_motion.h"
 #include "frontends/window.h"
 #include "recording.h"
 #include "stop.h"
@@ -45,6 +46,7 @@ struct Refusal {
 struct Settings {
     std::string display, input, snapshots, graphics, record;
     uint64_t recordStep = 0;   // 0: the recording picks its own
+    int64_t slowSpeed = 0;     // the window's slow motion from the start; 0: off
 };
 
 // A step of a recording: a count of pixel writes, 1 to 999,999,999.
@@ -55,6 +57,14 @@ uint64_t RecordStep(const std::string& text) {
     return std::stoul(text);
 }
 
+// The speed of slow motion: pixels a second, 1 to 100,000.
+int64_t SlowSpeed(const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), ::isdigit);
+    if (!digits || std::stol(text) < slow::SlowestSpeed || std::stol(text) > slow::FastestSpeed)
+        throw Refusal{"RASTERLAB_SLOW must be a speed from 1 to 100000 pixels a second, not " + text};
+    return std::stol(text);
+}
+
 Settings ReadSettings() {
     Settings s{Setting("RASTERLAB_DISPLAY"), Setting("RASTERLAB_INPUT"), Setting("RASTERLAB_SNAPSHOTS"),
                Setting("RASTERLAB_GRAPHICS"), Setting("RASTERLAB_RECORD")};
@@ -63,6 +73,7 @@ Settings ReadSettings() {
     if (s.graphics != "" && s.graphics != "on" && s.graphics != "off")
         throw Refusal{"RASTERLAB_GRAPHICS must be on or off, not " + s.graphics};
     if (std::getenv("RASTERLAB_RECORD_STEP")) s.recordStep = RecordStep(Setting("RASTERLAB_RECORD_STEP"));
+    if (std::getenv("RASTERLAB_SLOW")) s.slowSpeed = SlowSpeed(Setting("RASTERLAB_SLOW"));
     return s;
 }
 
@@ -164,7 +175,7 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
     bool graphicsAvailable = settings.graphics != "off";
     if (settings.display != "headless") {
         std::string whyNot;
-        if (std::unique_ptr<Frontend> window = MakeWindow(info.name, whyNot)) return window;
+        if (std::unique_ptr<Frontend> window = MakeWindow(info.name, whyNot, settings.slowSpeed)) return window;
         if (settings.input.empty() && standardInputOpen && isatty(STDIN_FILENO))
             throw Refusal{"no display found - " + whyNot + ". To run headless, set RASTERLAB_DISPLAY=headless and give "
                           "a script in RASTERLAB_INPUT or on standard input; see --help.", 1};

@@ -84,16 +84,17 @@ void Watches::Point(Screen& s) {
     s.watch = all_.empty() ? nullptr : all_.size() == 1 ? all_.front() : this;
 }
 
+// By index: a watch may remove itself while it is told (the window's slow motion turned off).
 void Watches::PixelWritten(const Screen& s) {
-    for (ScreenWatch* w : all_) w->PixelWritten(s);
+    for (size_t i = 0; i < all_.size(); ++i) all_[i]->PixelWritten(s);
 }
 
 void Watches::Stepped(const Screen& s) {
-    for (ScreenWatch* w : all_) w->Stepped(s);
+    for (size_t i = 0; i < all_.size(); ++i) all_[i]->Stepped(s);
 }
 
 void Watches::Waiting(const Screen& s, uint32_t ms) {
-    for (ScreenWatch* w : all_) w->Waiting(s, ms);
+    for (size_t i = 0; i < all_.size(); ++i) all_[i]->Waiting(s, ms);
 }
 
 void Screen::SetMode(Mode m) {

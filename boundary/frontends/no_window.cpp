@@ -3,7 +3,7 @@
 
 namespace pc {
 
-std::unique_ptr<Frontend> MakeWindow(const std::string&, std::string& whyNot) {
+std::unique_ptr<Frontend> MakeWindow(const std::string&, std::string& whyNot, int64_t) {
     whyNot = "this build has no window (configured with RASTERLAB_WINDOW=OFF)";
     return nullptr;
 }

@@ -23,6 +23,7 @@
 #include "window_pacing.h"
 #include "window_picture.h"
 #include "window_scaler.h"
+#include "slow_motion.h"
 
 namespace pc {
 namespace {
@@ -44,8 +45,14 @@ constexpr milliseconds LongestSleep{100};
 
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
-// With Alt, the key that turns the magnifier on and off.
+// With Alt, the keys of the teaching view: the magnifier, and slow motion on and off, faster,
+// slower, paused and one step on.
 constexpr SDL_Scancode MagnifierKey = SDL_SCANCODE_M;
+constexpr SDL_Scancode SlowMotionKey = SDL_SCANCODE_S;
+constexpr SDL_Scancode FasterKey = SDL_SCANCODE_UP;
+constexpr SDL_Scancode SlowerKey = SDL_SCANCODE_DOWN;
+constexpr SDL_Scancode PauseKey = SDL_SCANCODE_P;
+constexpr SDL_Scancode NextStepKey = SDL_SCANCODE_N;
 
 // The X connection under a window on X11 (socket -1 elsewhere), and whether Xlib holds events
 // it has already read from the socket, which a sleep on the socket would not see.
@@ -86,6 +93,10 @@ private:
     SDL_Window* window_;
 };
 
+// What a wait waits for besides its time: a key event (or screenshot) for the program, or a key
+// of the teaching view.
+enum class Wake { AtTime, OnKeyEvent, OnViewKey };
+
 // What the window shows of the screen: its state when presented last.
 struct Shown {
     bool any = false;   // whether anything has been presented yet
@@ -94,11 +105,15 @@ struct Shown {
     bool cursor = false;
 };
 
-class Window final : public Frontend {
+class Window final : public Frontend, private ScreenWatch {
 public:
-    Window(std::string name, SDL_Window* window)
+    Window(std::string name, SDL_Window* window, int64_t slowSpeed)
         : name_(std::move(name)), window_(window), picture_(window), x11_(X11ConnectionOf(window)),
           start_(Clock::now()) {
+        if (slowSpeed > 0) {
+            slow_.Toggle();
+            slow_.SetSpeed(slowSpeed);
+        }
         UpdateRefreshRate();
         lastPresent_ = lastPump_ = start_;
         idle_.PassEnded(start_);
@@ -124,7 +139,7 @@ public:
                 idle_.Looked(why == Look::Poll);
                 return std::nullopt;
             }
-            WaitUntil(Clock::time_point::max(), s, true);
+            WaitUntil(Clock::time_point::max(), s, Wake::OnKeyEvent);
             ExitIfClosed();
         }
     }
@@ -133,8 +148,8 @@ public:
         const Clock::time_point now = Clock::now();
         // A program that only polls for a key sleeps until a key comes instead of waking every
         // millisecond.
-        if (idle_.PassBegins(now, ms, s.changes)) WaitUntil(now + LongestSleep, s, true);
-        else WaitUntil(now + milliseconds(ms), s, false);
+        if (idle_.PassBegins(now, ms, s.changes)) WaitUntil(now + LongestSleep, s, Wake::OnKeyEvent);
+        else WaitUntil(now + milliseconds(ms), s, Wake::AtTime);
         ExitIfClosed();
         idle_.PassEnded(Clock::now());
     }
@@ -145,7 +160,7 @@ public:
         Pump();
         ExitIfClosed();
         PresentIfDue(s);
-        WaitUntil(steps_.Begin(Clock::now()), s, false);
+        WaitUntil(steps_.Begin(Clock::now()), s, Wake::AtTime);
         ExitIfClosed();
     }
 
@@ -166,6 +181,8 @@ public:
         Present(s);
         if (exitCode != 0 && exitCode != 255) AwaitDismissal(s);
     }
+
+    void Starting() override { WatchWhileSlow(); }
 
     bool GraphicsAvailable() const override { return true; }
 
@@ -199,7 +216,7 @@ private:
         Pump();
         std::erase_if(pending_, [](const Pending& p) { return !p.screenshot; });
         while (!closed_) {
-            WaitUntil(Clock::time_point::max(), s, true);
+            WaitUntil(Clock::time_point::max(), s, Wake::OnKeyEvent);
             ExitIfStopped();
             for (; !pending_.empty(); pending_.pop_front()) {
                 const Pending p = pending_.front();
@@ -270,11 +287,7 @@ private:
             TakenByWindow(sc);
             return;
         }
-        if (sc == MagnifierKey && (e.keysym.mod & KMOD_ALT)) {
-            if (!e.repeat) {
-                magnifier_ = !magnifier_;
-                windowChanged_ = true;
-            }
+        if ((e.keysym.mod & KMOD_ALT) && ViewKey(sc, e.repeat)) {
             TakenByWindow(sc);
             return;
         }
@@ -284,6 +297,24 @@ private:
             return;
         }
         Queue(PressEvents(sc, e.keysym.mod, TextOfPress()));
+    }
+
+    // The teaching view's keys, with Alt: whether sc is one. Those that switch something
+    // ignore the key's repeats; speed and steps follow them.
+    bool ViewKey(SDL_Scancode sc, bool repeat) {
+        switch (sc) {
+            case MagnifierKey: if (!repeat) magnifier_ = !magnifier_; break;
+            case SlowMotionKey: if (!repeat) slow_.Toggle(); break;
+            case PauseKey: if (!repeat) slow_.TogglePause(); break;
+            case FasterKey: if (slow_.On()) slow_.Faster(); break;
+            case SlowerKey: if (slow_.On()) slow_.Slower(); break;
+            case NextStepKey: slow_.Next(); break;
+            default: return false;
+        }
+        WatchWhileSlow();
+        viewKeyPressed_ = true;
+        windowChanged_ = true;
+        return true;
     }
 
     void Queue(const std::vector<KeyEvent>& events) {
@@ -343,13 +374,13 @@ private:
         period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000 / rate));
     }
 
-    // Sleeps until `until` (or, with forEvent, until a key event or screenshot waits),
-    // taking the window's events and keeping the picture up to date meanwhile. Returns early
-    // when the program is to end.
-    void WaitUntil(Clock::time_point until, const Screen& s, bool forEvent) {
+    // Sleeps until `until` or what wake names comes, taking the window's events and keeping the
+    // picture up to date meanwhile. Returns early when the program is to end.
+    void WaitUntil(Clock::time_point until, const Screen& s, Wake wake) {
         for (;;) {
             PresentIfDue(s);
-            if ((forEvent && !pending_.empty()) || Ended()) return;
+            if (wake == Wake::OnKeyEvent && !pending_.empty()) return;
+            if ((wake == Wake::OnViewKey && viewKeyPressed_) || Ended()) return;
             const Clock::time_point now = Clock::now();
             if (now >= until) return;
             const Clock::time_point wake = std::min({until, NextPresent(s, now), now + LongestSleep});
@@ -417,7 +448,7 @@ private:
     std::optional<lens::Placed> LensOver(const Image& picture) {
         SDL_Surface* surface = magnifier_ && pointer_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
         if (!surface) {
-            SetTitle(name_);
+            SetTitle({});
             return std::nullopt;
         }
         int w = 0, h = 0;
@@ -426,17 +457,46 @@ private:
         const std::optional<lens::Point> pixel =
             lens::PicturePixelAt(picture, PictureRect(surface->w, surface->h, picture.width), at);
         if (!pixel) {
-            SetTitle(name_);
+            SetTitle({});
             return std::nullopt;
         }
-        SetTitle(name_ + "  " + lens::Text(*lens::ReadoutAt(picture, pixel->x, pixel->y)));
+        SetTitle(lens::Text(*lens::ReadoutAt(picture, pixel->x, pixel->y)));
         return lens::Placed{lens::Draw(picture, *pixel), lens::Place(surface->w, surface->h, at)};
     }
 
-    void SetTitle(const std::string& title) {
+    // The program's name, the state of slow motion and the magnifier's readout.
+    void SetTitle(const std::string& readout) {
+        std::string title = name_;
+        for (const std::string& part : {slow_.State(), readout})
+            if (!part.empty()) title += "  " + part;
         if (title == title_) return;
         SDL_SetWindowTitle(window_.get(), title.c_str());
         title_ = title;
+    }
+
+    // --- Slow motion -------------------------------------------------------------------------
+
+    // The window watches the screen while slow motion is on, and only then.
+    void WatchWhileSlow() {
+        Machine& m = TheMachine();
+        if (slow_.On()) m.watches.Add(m.screen, this);
+        else m.watches.Remove(m.screen, this);
+    }
+
+    // Each pixel written and each other step holds the program until slow motion lets it go;
+    // holds too short to sleep add up until one is not.
+    void PixelWritten(const Screen& s) override { HoldStep(s); }
+    void Stepped(const Screen& s) override { HoldStep(s); }
+    void Waiting(const Screen&, uint32_t) override {}
+
+    void HoldStep(const Screen& s) {
+        Clock::time_point until = slow_.Step(Clock::now());
+        while (until - Clock::now() >= milliseconds(1)) {
+            viewKeyPressed_ = false;
+            WaitUntil(until, s, Wake::OnViewKey);
+            ExitIfClosed();
+            if (viewKeyPressed_) until = slow_.Again(Clock::now());
+        }
     }
 
     std::string name_;
@@ -461,6 +521,8 @@ private:
     Shown shown_;
     bool windowChanged_ = false;      // resized, exposed, fullscreen: present again
     bool magnifier_ = false;
+    slow::SlowMotion slow_;
+    bool viewKeyPressed_ = false;     // since a step's hold began
     std::optional<lens::Point> pointer_;   // in window coordinates, while over the window
 };
 
@@ -474,7 +536,7 @@ bool HasDisplay() {
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyNot) {
+std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyNot, int64_t slowSpeed) {
     // Without a desktop SDL would reach for the console's framebuffer; a window needs one.
     if (!HasDisplay()) {
         whyNot = "no display to open a window on (DISPLAY is not set)";
@@ -510,7 +572,7 @@ std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyN
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<Window>(title, window);
+    return std::make_unique<Window>(title, window, slowSpeed);
 }
 
 }  // namespace pc

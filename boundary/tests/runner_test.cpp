@@ -66,6 +66,12 @@ std::vector<BadStart> BadStarts() {
          "clip3d: the input script script.txt, line 2: {snap} needs a name, as in {snap NAME}"},
         {"BytesThatAreNotUtf8", "clip3d", "RASTERLAB_INPUT=script.txt", "5\n\xC3\x28", "/dev/null",
          "clip3d: the input script script.txt, line 2: a byte that is not UTF-8: \\xC3"},
+        {"SlowMotionFaster", "clip3d", "RASTERLAB_INPUT=script.txt RASTERLAB_SLOW=100001", "5\n", "/dev/null",
+         "clip3d: RASTERLAB_SLOW must be a speed from 1 to 100000 pixels a second, not 100001"},
+        {"SlowMotionStopped", "clip3d", "RASTERLAB_INPUT=script.txt RASTERLAB_SLOW=0", "5\n", "/dev/null",
+         "clip3d: RASTERLAB_SLOW must be a speed from 1 to 100000 pixels a second, not 0"},
+        {"SlowMotionInWords", "clip3d", "RASTERLAB_INPUT=script.txt RASTERLAB_SLOW=fast", "5\n", "/dev/null",
+         "clip3d: RASTERLAB_SLOW must be a speed from 1 to 100000 pixels a second, not fast"},
         {"NotUtf8InAToken", "clip3d", "RASTERLAB_INPUT=script.txt", "{F\xFF\xFE}", "/dev/null",
          "clip3d: the input script script.txt, line 1: unknown key {F\\xFF\\xFE}"},
     };

@@ -32,6 +32,7 @@ namespace {
 
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
 const std::string Shade3d = RASTERLAB_BINARY_DIR "/shade3d/shade3d";
+const std::string Seedfill = RASTERLAB_BINARY_DIR "/seedfill/seedfill";
 
 std::string FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -71,13 +72,14 @@ struct WindowProgram : ::testing::Test {
     pid_t pid = -1;
     xsession::XClient::Window window = 0;
 
-    void Start(const std::string& program) {
+    void Start(const std::string& program, const std::vector<std::string>& more = {}) {
         ASSERT_TRUE(fs::exists(program)) << program << " is not built";
         name = fs::path(program).filename();
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
         const int err = open((scratch / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        pid = xsession::Spawn({program}, xsession::WindowProgramSettings(x.Display(), scratch.string()), dir.string(),
-                              quiet, err);
+        std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), scratch.string());
+        settings.insert(settings.end(), more.begin(), more.end());
+        pid = xsession::Spawn({program}, settings, dir.string(), quiet, err);
         close(quiet);
         close(err);
         ASSERT_GT(pid, 0);
@@ -96,6 +98,17 @@ struct WindowProgram : ::testing::Test {
         return code;
     }
     bool Running() { return waitpid(pid, nullptr, WNOHANG) == 0; }
+    // The window's title once it is expected, or what it is after five seconds.
+    std::string TitleBecomes(const std::string& expected) const {
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        for (;;) {
+            std::string title =
+                xsession::Output({"xdotool", "getwindowname", std::to_string(window)}, {x.Setting()}).value_or("");
+            if (!title.empty() && title.back() == '\n') title.pop_back();
+            if (title == expected || std::chrono::steady_clock::now() > until) return title;
+            poll(nullptr, 0, 20);
+        }
+    }
     std::string Errors() const { return FileBytes(scratch / "err.txt"); }
     // Screenshot n of the program (F12): taken at its first look after the key, so once it is
     // there the program has done all it did before it looked.
@@ -336,6 +349,85 @@ TEST(WindowShade3dClosed, EndsWithExitCode255EveryTimeOf200) {
 // --- The frontend in this process -----------------------------------------------------------
 
 constexpr const char* Title = "rasterlab-window-test";
+
+// --- Slow motion ---------------------------------------------------------------------------
+
+// A headless run of program in folder from script: exit code 0 and its end snapshot.
+pc::Image HeadlessEnd(const std::string& program, const fs::path& folder, const std::string& script) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "script.txt") << script;
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = xsession::Spawn({program},
+                                      {"RASTERLAB_DISPLAY=headless", "RASTERLAB_INPUT=" + (folder / "script.txt").string(),
+                                       "RASTERLAB_SNAPSHOTS=" + (folder / "snaps").string()},
+                                      folder.string(), quiet);
+    close(quiet);
+    EXPECT_EQ(xsession::WaitExit(pid, 60s), 0) << program;
+    return ReadPicture(folder / "snaps" / "end.png");
+}
+
+size_t SetPixels(const pc::Image& picture) {
+    return size_t(std::count_if(picture.index.begin(), picture.index.end(), [](uint8_t c) { return c != 0; }));
+}
+
+// At least the time of n steps at speed steps a second.
+std::chrono::milliseconds StepsAt(size_t n, int speed) { return std::chrono::milliseconds(n * 1000 / size_t(speed)); }
+
+// Started in slow motion, seedfill fills as fast as the speed lets it and no faster, and ends
+// with the screen a full-speed run ends with.
+TEST_F(WindowProgram, SeedfillInSlowMotionTakesItsPixelsAtTheSpeedAndDrawsTheSame) {
+    const int speed = 10000;
+    const auto began = std::chrono::steady_clock::now();
+    Start(Seedfill, {"RASTERLAB_SLOW=" + std::to_string(speed)});
+    EXPECT_EQ(TitleBecomes("seedfill  slow, 10000 px/s"), "seedfill  slow, 10000 px/s");
+    const fs::path drawn = Screenshot(1);   // taken when it waits for Enter, with all drawn
+    ASSERT_NE(drawn, fs::path());
+    const auto took = std::chrono::steady_clock::now() - began;
+    ASSERT_TRUE(x.Xdotool({"key", "Return"}));
+    EXPECT_EQ(End(10s), 0);
+
+    const pc::Image fast = HeadlessEnd(Seedfill, scratch / "fast", "{Enter}");
+    EXPECT_EQ(ReadPicture(drawn).index, fast.index);
+    EXPECT_GT(SetPixels(fast), 10000u);
+    EXPECT_GE(took, StepsAt(SetPixels(fast), speed));
+}
+
+// Alt+S and Alt+Down three times: linerast at 25 pixels a second draws and writes what it does
+// at full speed, in no less time than its pixels take.
+TEST_F(WindowLinerast, InSlowMotionWritesTheSameTablesAndDrawsTheSame) {
+    ASSERT_TRUE(x.Xdotool({"key", "--delay", "20", "alt+s", "alt+Down", "alt+Down", "alt+Down"}));
+    ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
+    EXPECT_EQ(TitleBecomes("linerast  slow, 25 px/s"), "linerast  slow, 25 px/s");
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(x.Xdotool({"key", "Return"}));
+    const fs::path drawn = Screenshot(1);
+    ASSERT_NE(drawn, fs::path());
+    const auto took = std::chrono::steady_clock::now() - began;
+    ASSERT_TRUE(x.Xdotool({"key", "space"}));
+    EXPECT_EQ(End(10s), 0);
+
+    const fs::path fastDir = scratch / "fast";
+    const pc::Image fast = HeadlessEnd(Linerast, fastDir, "0 0 8 2 5{Enter}{snap drawn} ");
+    EXPECT_EQ(ReadPicture(drawn).index, ReadPicture(fastDir / "snaps" / "drawn.png").index);
+    for (const char* table : {"result1.txt", "result2.txt", "result3.txt"})
+        EXPECT_EQ(FileBytes(dir / table), FileBytes(fastDir / table)) << table;
+    EXPECT_EQ(FileBytes(dir / "result1.txt"), DdaTable());
+    EXPECT_GE(took, StepsAt(SetPixels(ReadPicture(drawn)), 25));
+}
+
+// Alt+P holds the program where it is: it does not reach its wait for Enter until Alt+P again.
+TEST_F(WindowProgram, SlowMotionPausedHoldsTheProgramUntilItGoesOn) {
+    Start(Seedfill, {"RASTERLAB_SLOW=5000"});
+    ASSERT_TRUE(x.Xdotool({"key", "alt+p", "F12"}));
+    EXPECT_EQ(TitleBecomes("seedfill  paused"), "seedfill  paused");
+    poll(nullptr, 0, 1500);
+    EXPECT_FALSE(fs::exists(dir / "rasterlab-seedfill-1.png")) << "the program went on while paused";
+    ASSERT_TRUE(x.Xdotool({"key", "alt+p"}));
+    EXPECT_TRUE(Appears(dir / "rasterlab-seedfill-1.png"));
+    EXPECT_EQ(TitleBecomes("seedfill  slow, 5000 px/s"), "seedfill  slow, 5000 px/s");
+    ASSERT_TRUE(x.Xdotool({"key", "Return"}));
+    EXPECT_EQ(End(10s), 0);
+}
 
 struct Window : ::testing::Test {
     xsession::VirtualX x;

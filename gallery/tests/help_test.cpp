@@ -120,14 +120,16 @@ TEST_P(Help, NamesEveryExitCodeItCanGiveAndNoOther) {
 
 TEST_P(Help, NamesTheSettingsThatApplyAndTheWindowKeys) {
     const size_t settings = Find(lines, "Settings:");
-    for (const char* setting : {"RASTERLAB_DISPLAY=", "RASTERLAB_INPUT=", "RASTERLAB_SNAPSHOTS="}) {
+    for (const char* setting : {"RASTERLAB_DISPLAY=", "RASTERLAB_INPUT=", "RASTERLAB_SNAPSHOTS=", "RASTERLAB_RECORD=",
+                                "RASTERLAB_RECORD_STEP=", "RASTERLAB_SLOW="}) {
         const size_t at = LineWith(lines, setting);
         EXPECT_LT(at, lines.size()) << setting;
         EXPECT_GT(at, settings) << setting;
     }
     EXPECT_EQ(text.find("RASTERLAB_GRAPHICS") != std::string::npos, GetParam().graphicsUnit);
     EXPECT_NE(text.find("rasterlab-" + std::string(GetParam().name) + "-N.png"), std::string::npos);
-    for (const char* key : {"F12", "Alt+Enter", "Ctrl+Break"}) EXPECT_NE(text.find(key), std::string::npos) << key;
+    for (const char* key : {"F12", "Alt+Enter", "Ctrl+Break", "Alt+M", "Alt+S", "Alt+Up", "Alt+Down", "Alt+P", "Alt+N"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, Help, ::testing::ValuesIn(Programs),
