@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -23,8 +25,12 @@ std::string GifReason(int error) {
     return why ? why : "unknown error";
 }
 
-// The GIF delay, in hundredths of a second; players show shorter delays than 2 as slow.
-int Centiseconds(uint32_t ms) { return int(std::clamp<uint32_t>(ms / 10, 2, 65535)); }
+// The GIF delay, in hundredths of a second, that ends a frame as near the time shown so far as
+// the delays before allow; players show shorter delays than 2 as slow.
+int Centiseconds(uint64_t shownMs, uint64_t writtenCs) {
+    const int64_t due = int64_t((shownMs + 5) / 10) - int64_t(writtenCs);
+    return int(std::clamp<int64_t>(due, 2, 65535));
+}
 
 bool PutLooping(GifFileType* gif) {
     static const uint8_t name[] = "NETSCAPE2.0";
@@ -34,9 +40,9 @@ bool PutLooping(GifFileType* gif) {
            EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
-bool PutHold(GifFileType* gif, uint32_t ms) {
+bool PutHold(GifFileType* gif, int centiseconds) {
     // Each frame is whole: the area it covered is cleared, in case the next one is smaller.
-    GraphicsControlBlock control{DISPOSE_BACKGROUND, false, Centiseconds(ms), NO_TRANSPARENT_COLOR};
+    GraphicsControlBlock control{DISPOSE_BACKGROUND, false, centiseconds, NO_TRANSPARENT_COLOR};
     GifByteType block[4];
     EGifGCBToExtension(&control, block);
     return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_OK;
@@ -56,6 +62,25 @@ bool PutImage(GifFileType* gif, const Image& image) {
         ok = EGifPutLine(gif, row.data(), image.width) == GIF_OK;
     }
     return ok;
+}
+
+// Fast deflating is enough: a frame's index bytes are mostly runs.
+std::vector<uint8_t> Packed(const std::vector<uint8_t>& bytes) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::vector<uint8_t> packed(size);
+    if (compress2(packed.data(), &size, bytes.data(), uLong(bytes.size()), Z_BEST_SPEED) != Z_OK)
+        throw std::bad_alloc();
+    packed.resize(size);
+    packed.shrink_to_fit();
+    return packed;
+}
+
+std::vector<uint8_t> Unpacked(const std::vector<uint8_t>& packed, size_t size) {
+    std::vector<uint8_t> bytes(size);
+    uLongf made = uLongf(size);
+    if (uncompress(bytes.data(), &made, packed.data(), uLong(packed.size())) != Z_OK || made != size)
+        throw RecordingError("a frame of the recording is damaged");
+    return bytes;
 }
 
 }  // namespace
@@ -79,33 +104,70 @@ Recording::~Recording() {
 
 void Recording::PixelWritten(const Screen& s) {
     if (++writes % step != 0) return;
-    Take(s, DrawnFrameMs, false);
+    TakeFrame(s);
+    frames.back().drawn = true;
     ++drawnFrames;
-    if (chosenStep && drawnFrames >= MostDrawnFrames) ThinOut();
+    if (chosenStep && drawnFrames >= MostDrawnFrames) ThinDrawn();
 }
 
-void Recording::Waiting(const Screen& s, uint32_t ms) { Take(s, ms, true); }
-
-void Recording::Take(const Screen& s, uint32_t holdMs, bool held) {
-    if (!frames.empty() && s.changes == lastChanges) {
-        // Nothing new to see: the frame already taken is shown longer.
-        frames.back().holdMs += holdMs;
-        frames.back().held = frames.back().held || held;
-        return;
+void Recording::Waiting(const Screen& s, uint32_t ms) {
+    if (frames.empty() || s.changes != heldChanges) {
+        heldChanges = s.changes;
+        // A new sight to hold on: one in every holdStride of them gets a frame of its own.
+        if (++heldSights % holdStride == 0 || frames.empty()) KeepHeld(s);
     }
-    frames.push_back({Render(s), writes, holdMs, held});
-    lastChanges = s.changes;
+    frames.back().holdMs += ms;
+}
+
+void Recording::TakeFrame(const Screen& s) {
+    Image image = Render(s);
+    frames.push_back({image.width, image.height, std::move(image.palette), Packed(image.index), s.changes, writes});
+}
+
+void Recording::KeepHeld(const Screen& s) {
+    if (frames.empty() || frames.back().changes != s.changes) TakeFrame(s);
+    Frame& frame = frames.back();
+    if (frame.held == 0 && frame.drawn) --drawnFrames;
+    if (frame.held == 0) ++heldFrames;
+    frame.held = heldSights;
+    if (heldFrames >= MostHeldFrames) ThinHeld();
 }
 
 // Every other drawn frame goes, and the step doubles; the frames of holds stay.
-void Recording::ThinOut() {
+void Recording::ThinDrawn() {
     step *= 2;
-    std::erase_if(frames, [this](const Frame& f) { return !f.held && f.writes % step != 0; });
-    drawnFrames = size_t(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return !f.held; }));
+    Drop([this](const Frame& f) { return f.drawn && f.held == 0 && f.writes % step != 0; });
+}
+
+// Every other frame of a hold goes, and so will every other sight held on from now.
+void Recording::ThinHeld() {
+    holdStride *= 2;
+    Drop([this](const Frame& f) { return f.held % holdStride != 0; });
+}
+
+// The program's holds on a frame that goes are kept on the frame before it (the first frame's on
+// the next), so the recording still plays in about the program's time.
+template <class Dropped>
+void Recording::Drop(Dropped dropped) {
+    std::vector<Frame> kept;
+    uint32_t orphanMs = 0;
+    for (Frame& f : frames) {
+        if (!dropped(f)) {
+            f.holdMs += std::exchange(orphanMs, 0);
+            kept.push_back(std::move(f));
+        } else if (kept.empty()) {
+            orphanMs += f.holdMs;
+        } else {
+            kept.back().holdMs += f.holdMs;
+        }
+    }
+    frames = std::move(kept);
+    drawnFrames = size_t(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.drawn && f.held == 0; }));
+    heldFrames = size_t(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.held != 0; }));
 }
 
 void Recording::Finish(const Screen& s) {
-    Take(s, 0, true);
+    if (frames.empty() || frames.back().changes != s.changes) TakeFrame(s);
     frames.back().holdMs = std::max(frames.back().holdMs, FinalHoldMs);
     Write();
 }
@@ -113,14 +175,19 @@ void Recording::Finish(const Screen& s) {
 void Recording::Write() {
     int width = 1, height = 1;
     for (const Frame& f : frames) {
-        width = std::max(width, f.image.width);
-        height = std::max(height, f.image.height);
+        width = std::max(width, f.width);
+        height = std::max(height, f.height);
     }
     EGifSetGifVersion(gif, true);
     bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, nullptr) == GIF_OK && PutLooping(gif);
+    uint64_t shownMs = 0, writtenCs = 0;
     for (const Frame& f : frames) {
         if (!ok) break;
-        ok = PutHold(gif, f.holdMs) && PutImage(gif, f.image);
+        shownMs += f.holdMs + (f.drawn ? DrawnFrameMs : 0);
+        const int centiseconds = Centiseconds(shownMs, writtenCs);
+        writtenCs += uint64_t(centiseconds);
+        const Image image{f.width, f.height, Unpacked(f.packed, size_t(f.width) * size_t(f.height)), f.palette};
+        ok = PutHold(gif, centiseconds) && PutImage(gif, image);
     }
     const int lastError = gif->Error;
     int error = 0;

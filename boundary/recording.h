@@ -20,8 +20,10 @@ struct RecordingError : std::runtime_error {
 
 class Recording final : public ScreenWatch {
 public:
-    // The frames a recording without a step ends with, about.
+    // The frames a recording without a step ends with, about, and the most frames of holds
+    // any recording keeps.
     static constexpr size_t AboutFrames = 300;
+    static constexpr size_t MostHeldFrames = 300;
 
     // Makes the file at path now, so a bad path is known before the run; step 0 picks the step
     // that gives about AboutFrames frames of the drawing.
@@ -40,15 +42,24 @@ public:
     size_t FrameCount() const { return frames.size(); }
 
 private:
+    // A frame kept small: its index bytes deflated, unpacked only to be written.
     struct Frame {
-        Image image;
+        int width = 0;
+        int height = 0;
+        std::vector<Rgb8> palette;
+        std::vector<uint8_t> packed;
+        uint64_t changes = 0;      // the screen's changes it shows
         uint64_t writes = 0;       // pixel writes before it was taken
-        uint32_t holdMs = 0;       // how long it is shown
-        bool held = false;         // taken when the program was held: never thinned out
+        bool drawn = false;        // taken by the step: shown DrawnFrameMs besides its holds
+        uint64_t held = 0;         // its number among the sights the program was held on, 0 if none
+        uint32_t holdMs = 0;       // how long the program was held on it (and on the frames dropped after it)
     };
 
-    void Take(const Screen& s, uint32_t holdMs, bool held);
-    void ThinOut();
+    void TakeFrame(const Screen& s);
+    void KeepHeld(const Screen& s);
+    void ThinDrawn();
+    void ThinHeld();
+    template <class Dropped> void Drop(Dropped dropped);
     void Write();
 
     std::string path;
@@ -56,8 +67,11 @@ private:
     bool chosenStep;               // no step given: doubled whenever the frames grow too many
     uint64_t step;
     uint64_t writes = 0;
-    uint64_t lastChanges = 0;
-    size_t drawnFrames = 0;        // frames taken by the step, not by a hold
+    size_t drawnFrames = 0;        // frames taken by the step and not held since
+    uint64_t holdStride = 1;       // one sight held on in every holdStride becomes a frame
+    uint64_t heldSights = 0;       // the sights the program was held on so far
+    uint64_t heldChanges = 0;      // the screen's changes at the last of them
+    size_t heldFrames = 0;
     std::vector<Frame> frames;
 };
 

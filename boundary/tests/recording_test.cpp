@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct Seen {
 
 struct Gif {
     std::vector<Seen> frames;
+    std::vector<int> delays;   // each frame's, in hundredths of a second
     int loops = -1;   // the loop count of its application block, -1 when it has none
 };
 
@@ -58,6 +60,9 @@ Gif ReadGif(const fs::path& path) {
             seen.colours.push_back({c.Red, c.Green, c.Blue});
         }
         gif.frames.push_back(std::move(seen));
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(file, n, &control);
+        gif.delays.push_back(control.DelayTime);
     }
     DGifCloseFile(file, &error);
     return gif;
@@ -135,6 +140,49 @@ TEST_F(RecordingTest, AHoldIsAFrameOnlyWhenTheScreenChanged) {
     EXPECT_EQ(read.frames[0].width, 640);
     EXPECT_EQ(read.frames[0].height, 480);
     EXPECT_EQ(read.frames[1], SeenOf(pc::Render(screen))) << "text mode as a snapshot shows it";
+}
+
+// The pixels not the background: how far a bar drawn one pixel a sight has grown.
+long Lit(const Seen& seen) {
+    return std::ranges::count_if(seen.colours, [](const pc::Rgb8& c) { return c.r != 0 || c.g != 0 || c.b != 0; });
+}
+
+struct LongHolds {
+    int sights;        // the screen changes this many times, the program held on each
+    uint32_t holdMs;   // the viewer's frame time, a delay, a key wait
+    int drawnBetween;  // pixel writes before each hold
+};
+
+TEST_F(RecordingTest, LongHoldsAreThinnedInOrderAndKeepTheirTime) {
+    const LongHolds cases[] = {{10000, 14, 0}, {3000, 1000, 0}, {3000, 40, 40}};
+    for (const LongHolds& c : cases) {
+        screen.SetMode(pc::Mode::Mcga320x200x256);
+        pc::Recording recording(gif.string(), 0);
+        screen.watch = &recording;
+        for (int i = 0; i < c.sights; ++i) {
+            for (int n = 0; n < c.drawnBetween; ++n) screen.SetPixel(n, 199, uint8_t(1 + i % 15));
+            screen.pixels[size_t(i)] = 15;   // the bar grows unseen by the step: only holds show it
+            ++screen.changes;
+            recording.Waiting(screen, c.holdMs);
+        }
+        screen.watch = nullptr;
+        screen.SetPixel(319, 198, 15);   // the final screen is one more
+        recording.Finish(screen);
+
+        const Gif read = ReadGif(gif);
+        const std::string what = std::to_string(c.sights) + " holds of " + std::to_string(c.holdMs) + " ms";
+        EXPECT_LE(read.frames.size(), 2 * pc::Recording::AboutFrames + pc::Recording::MostHeldFrames + 1) << what;
+        EXPECT_GE(read.frames.size(), pc::Recording::MostHeldFrames / 2) << what;
+        ASSERT_EQ(read.frames.back(), SeenOf(pc::Render(screen))) << what;
+        for (size_t n = 1; c.drawnBetween == 0 && n < read.frames.size(); ++n)
+            ASSERT_LT(Lit(read.frames[n - 1]), Lit(read.frames[n])) << what << ", frame " << n;
+
+        const long shownMs = 10L * std::accumulate(read.delays.begin(), read.delays.end(), 0L);
+        const long heldMs = long(c.sights) * c.holdMs + 3000;   // the final screen shows 3 s
+        const long drawnMs = 20L * long(read.frames.size());    // at most, for the frames of the drawing
+        EXPECT_GE(shownMs, heldMs - 10) << what;
+        EXPECT_LE(shownMs, heldMs + 10 + (c.drawnBetween ? drawnMs : 0)) << what;
+    }
 }
 
 // The first pixel not the background in before that is the background in after, -1 if none.
