@@ -1,6 +1,13 @@
 // The gallery in the README is made by the programs: each script still runs, and the picture
-// it makes now is the one the README shows (gallery/make makes them again).
+// and the recording it makes now are the ones the README shows (gallery/make makes them again).
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "boundary/png.h"
 #include "testing/program_run.h"
@@ -36,5 +43,109 @@ TEST_P(Picture, TheScriptStillMakesTheGalleryPicture) {
 INSTANTIATE_TEST_SUITE_P(Demos, Picture,
                          ::testing::Values("linerast", "circrast", "seedfill", "scale2d", "rotate2d", "clip2d",
                                            "horizon", "clip3d", "shade3d"));
+
+// A recording as seen, read a frame at a time: how many frames, and a digest of their sizes and
+// the colours of their pixels in order.
+struct Seen {
+    int frames = 0;
+    uint64_t digest = 14695981039346656037u;
+
+    void Add(uint64_t value) { digest = (digest ^ value) * 1099511628211u; }
+};
+
+bool SkipExtension(GifFileType* gif) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    return true;
+}
+
+bool AddFrame(GifFileType* gif, Seen& seen) {
+    if (DGifGetImageDesc(gif) != GIF_OK) return false;
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (!map) return false;
+    seen.Add(uint64_t(desc.Width) << 32 | uint64_t(desc.Height));
+    std::vector<GifPixelType> row(size_t(desc.Width));
+    for (int y = 0; y < desc.Height; ++y) {
+        if (DGifGetLine(gif, row.data(), desc.Width) != GIF_OK) return false;
+        for (GifPixelType i : row) {
+            if (i >= map->ColorCount) return false;
+            const GifColorType c = map->Colors[i];
+            seen.Add(uint64_t(c.Red) << 16 | uint64_t(c.Green) << 8 | c.Blue);
+        }
+    }
+    ++seen.frames;
+    return true;
+}
+
+Seen ReadRecording(const fs::path& path) {
+    Seen seen;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (!gif) {
+        ADD_FAILURE() << "cannot open " << path << ": " << GifErrorString(error);
+        return seen;
+    }
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    bool ok = true;
+    while (ok && record != TERMINATE_RECORD_TYPE) {
+        ok = DGifGetRecordType(gif, &record) == GIF_OK;
+        if (ok && record == EXTENSION_RECORD_TYPE) ok = SkipExtension(gif);
+        if (ok && record == IMAGE_DESC_RECORD_TYPE) ok = AddFrame(gif, seen);
+    }
+    EXPECT_TRUE(ok) << path << " is damaged";
+    DGifCloseFile(gif, &error);
+    return seen;
+}
+
+// A line of recordings.tsv: the demo and its RASTERLAB_RECORD_STEP, "-" for the default.
+struct Recorded {
+    std::string demo;
+    std::string step;
+};
+
+void PrintTo(const Recorded& r, std::ostream* out) { *out << r.demo << ", step " << r.step; }
+
+std::vector<Recorded> Recordings() {
+    std::vector<Recorded> all;
+    std::ifstream table(Gallery / "recordings.tsv");
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Recorded r;
+        fields >> r.demo >> r.step;
+        all.push_back(r);
+    }
+    return all;
+}
+
+class Recording : public InTempFolder, public ::testing::WithParamInterface<Recorded> {};
+
+TEST_P(Recording, TheScriptStillMakesTheGalleryRecording) {
+    const Recorded r = GetParam();
+    const fs::path shown = Gallery / "recordings" / (r.demo + ".gif");
+    ASSERT_TRUE(fs::exists(shown)) << "run gallery/make";
+    EXPECT_LT(fs::file_size(shown), 1000000u) << r.demo << ": a recording must stay under 1 MB";
+
+    fs::path script = Gallery / "scripts" / "recordings" / (r.demo + ".txt");
+    if (!fs::exists(script)) script = Gallery / "scripts" / (r.demo + ".txt");
+    const std::string step = r.step == "-" ? "" : " RASTERLAB_RECORD_STEP=" + r.step;
+    ASSERT_EQ(rasterlab::RunBuilt(dir, r.demo,
+                                  "RASTERLAB_INPUT='" + script.string() + "' RASTERLAB_RECORD=run.gif" + step),
+              0)
+        << rasterlab::ReadFile(dir / "err.txt");
+
+    const Seen made = ReadRecording(dir / "run.gif");
+    const Seen committed = ReadRecording(shown);
+    EXPECT_GE(made.frames, 20) << r.demo << ": too few frames to show how it draws";
+    EXPECT_EQ(made.frames, committed.frames) << r.demo << ": the recording changed; run gallery/make";
+    EXPECT_EQ(made.digest, committed.digest) << r.demo << ": the recording changed; run gallery/make";
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, Recording, ::testing::ValuesIn(Recordings()),
+                         [](const ::testing::TestParamInfo<Recorded>& info) { return info.param.demo; });
 
 }  // namespace
