@@ -39,8 +39,6 @@ public:
     // Takes the final screen and writes the file; throws RecordingError when it cannot.
     void Finish(const Screen& s);
 
-    size_t FrameCount() const { return frames.size(); }
-
 private:
     // A frame kept small: its index bytes deflated, unpacked only to be written.
     struct Frame {
