@@ -1,6 +1,7 @@
 // Figures of the web pages, printed as a table: each demo's module gzipped, the load to its first
-// picture, the CPU of all the browser's processes while a demo waits for a key (text mode with
-// its blinking cursor, and graphics), and shade3d's steps a second of real time.
+// picture, scripted runs from the page's opening to their end, the CPU of all the browser's
+// processes while a demo waits for a key (text mode with its blinking cursor, and graphics), and
+// shade3d's steps a second of real time.
 // Usage: node bench.mjs   (settings as for the browser tests: RASTERLAB_SITE, RASTERLAB_NATIVE)
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -55,6 +56,22 @@ for (const demo of demos) {
     await page.close();
   }
   console.log(`${demo.padEnd(9)} ${kb(size).padStart(10)}   ${median(times).toFixed(0).padStart(6)} ms`);
+}
+
+// A ?script= run from the page's opening to its end, as the page's clock has it.
+async function scriptedMs(demo, script) {
+  const page = await openPage(`${demo}.html?script=${encodeURIComponent(script)}`);
+  const ended = await page.waitForFunction(() => window.rasterlab && rasterlab.state === 'ended' && performance.now(),
+    { polling: 'mutation', timeout: 60000 });
+  const ms = await ended.jsonValue();
+  await page.close();
+  return ms;
+}
+for (const demo of ['linerast', 'seedfill', 'horizon']) {
+  const script = readFileSync(new URL(`../gallery/scripts/${demo}.txt`, import.meta.url), 'utf8');
+  const times = [];
+  for (let k = 0; k < 5; ++k) times.push(await scriptedMs(demo, script));
+  console.log(`${demo}'s gallery script, opening to end (median of 5): ${median(times).toFixed(0)} ms`);
 }
 
 const idle = await openPage('index.html');
