@@ -117,6 +117,7 @@
       fit();
     }
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, rows), 0, firstRow);
+    if (pointer) lensLater();
     if (performance.getEntriesByName('rasterlab-first-picture').length === 0) {
       performance.mark('rasterlab-first-picture');
     }
@@ -221,6 +222,131 @@
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
 
+  // --- The magnifier -------------------------------------------------------------------------
+
+  // A lens by the pointer over the screen: the 32x24 pixels around the one under it, 8 times
+  // as large with a grid between them, and that pixel's place, palette entry and colour. It
+  // reads the screen as screen() gives it and changes nothing.
+  const lensBox = document.getElementById('lens');
+  const lensPicture = document.getElementById('lens-picture');
+  const lensContext = lensPicture.getContext('2d');
+  const lensReadout = document.getElementById('lens-readout');
+  const lens = { columns: 32, rows: 24, zoom: 8, gap: 16 };
+  let pointer = null;      // where the pointer is over the canvas, in the page's pixels
+  let lensDue = false;
+
+  function lensLater() {
+    if (lensDue) return;
+    lensDue = true;
+    requestAnimationFrame(drawLens);
+  }
+  canvas.addEventListener('pointermove', (event) => {
+    pointer = { x: event.clientX, y: event.clientY };
+    lensLater();
+  });
+  canvas.addEventListener('pointerleave', () => {
+    pointer = null;
+    lensBox.hidden = true;
+  });
+
+  // The readout's two lines, as the window's lens writes them.
+  function readoutOf(picture, x, y) {
+    const entry = picture.pixels[y * picture.width + x];
+    const [r, g, b] = picture.palette[entry] || [0, 0, 0];
+    return `(${x}, ${y}) entry ${entry}\nrgb (${r}, ${g}, ${b})`;
+  }
+
+  // The picture pixel under the pointer, the canvas showing the whole picture.
+  function pixelUnder(picture) {
+    const rect = canvas.getBoundingClientRect();
+    const along = (at, from, size, count) => Math.min(count - 1, Math.max(0, Math.floor((at - from) * count / size)));
+    return { x: along(pointer.x, rect.left, rect.width, picture.width), y: along(pointer.y, rect.top, rect.height, picture.height) };
+  }
+
+  function drawLens() {
+    lensDue = false;
+    const picture = pointer && screen();
+    if (!picture || picture.width === 0) {
+      lensBox.hidden = true;
+      return;
+    }
+    const { x, y } = pixelUnder(picture);
+    const zoom = lens.zoom;
+    lensContext.fillStyle = '#606060';
+    lensContext.fillRect(0, 0, lensPicture.width, lensPicture.height);
+    for (let row = 0; row < lens.rows; ++row) {
+      for (let column = 0; column < lens.columns; ++column) {
+        const px = x - lens.columns / 2 + column, py = y - lens.rows / 2 + row;
+        const inside = px >= 0 && py >= 0 && px < picture.width && py < picture.height;
+        const [r, g, b] = inside ? picture.palette[picture.pixels[py * picture.width + px]] || [0, 0, 0] : [32, 32, 32];
+        lensContext.fillStyle = `rgb(${r}, ${g}, ${b})`;
+        lensContext.fillRect(column * zoom + 1, row * zoom + 1, zoom - 1, zoom - 1);
+      }
+    }
+    // The frame of the pixel under the pointer.
+    lensContext.strokeStyle = '#ffffff';
+    lensContext.lineWidth = 1;
+    lensContext.strokeRect(lens.columns / 2 * zoom + 0.5, lens.rows / 2 * zoom + 0.5, zoom, zoom);
+    lensReadout.textContent = readoutOf(picture, x, y);
+    lensBox.hidden = false;
+    placeLens();
+  }
+
+  // Below and right of the pointer, or on the other side where the page has no room there.
+  function placeLens() {
+    const along = (at, size, room) => {
+      let from = at + lens.gap;
+      if (from + size > room) from = at - lens.gap - size;
+      return Math.max(0, Math.min(from, room - size));
+    };
+    const box = screenBox.getBoundingClientRect();
+    lensBox.style.left = along(pointer.x, lensBox.offsetWidth, document.documentElement.clientWidth) - box.left + 'px';
+    lensBox.style.top = along(pointer.y, lensBox.offsetHeight, window.innerHeight) - box.top + 'px';
+  }
+
+  // --- Slow motion ---------------------------------------------------------------------------
+
+  // The program's side keeps slow motion (Alt+S, Alt+Up, Alt+Down, Alt+P, Alt+N work on the
+  // screen too); these controls ask it and show what it says.
+  const slowButton = document.getElementById('slow');
+  const pauseButton = document.getElementById('pause');
+  const speedSlider = document.getElementById('speed');
+  const speedValue = document.getElementById('speed-value');
+  const slowState = document.getElementById('slow-state');
+  const ask = { toggle: 0, faster: 1, slower: 2, pause: 3, next: 4, speed: 5 };
+
+  // The slider's stops: the speeds that doubling and halving reach from the first, 200.
+  const speeds = [];
+  for (let v = 200; ; v = Math.max(1, Math.floor(v / 2))) {
+    speeds.unshift(v);
+    if (v === 1) break;
+  }
+  for (let v = 400; ; v = Math.min(100000, v * 2)) {
+    speeds.push(v);
+    if (v === 100000) break;
+  }
+  speedSlider.max = speeds.length - 1;
+  speedSlider.value = speeds.indexOf(200);
+
+  function askSlowMotion(what, speed = 0) {
+    if (module && typeof module._web_slow_motion === 'function') module._web_slow_motion(what, speed);
+  }
+  function slowMotion(words, on, paused, speed) {
+    slowButton.setAttribute('aria-pressed', String(on));
+    pauseButton.setAttribute('aria-pressed', String(paused));
+    let nearest = 0;
+    speeds.forEach((v, k) => { if (Math.abs(v - speed) < Math.abs(speeds[nearest] - speed)) nearest = k; });
+    speedSlider.value = nearest;
+    speedValue.textContent = speed + ' px/s';
+    slowState.textContent = words;
+  }
+  // A button leaves the keyboard with the screen, as it was.
+  const backToScreen = () => { if (!script) canvas.focus(); };
+  slowButton.addEventListener('click', () => { askSlowMotion(ask.toggle); backToScreen(); });
+  pauseButton.addEventListener('click', () => { askSlowMotion(ask.pause); backToScreen(); });
+  document.getElementById('next').addEventListener('click', () => { askSlowMotion(ask.next); backToScreen(); });
+  speedSlider.addEventListener('input', () => askSlowMotion(ask.speed, speeds[speedSlider.value]));
+
   // --- The module's side of the page -------------------------------------------------------
 
   const page = {
@@ -239,6 +365,7 @@
     },
     show,
     cursor,
+    slowMotion,
     setState(state) {
       if (state === api.state) return;
       api.state = state;

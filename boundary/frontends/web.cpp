@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "../png_encode.h"
 #include "../text.h"
 #include "headless.h"
+#include "slow_motion.h"
 #include "web_keys.h"
 
 namespace pc {
@@ -49,6 +51,10 @@ EM_JS(void, PageSnap, (const char* name), { Module.rasterlabPage.snap(UTF8ToStri
 EM_JS(void, PageFilesMayHaveChanged, (), { Module.rasterlabPage.filesMayHaveChanged(); });
 EM_JS(void, PageEnded, (int code), { Module.rasterlabPage.ended(code); });
 EM_JS(void, PageWake, (), { Module.rasterlabPage.wake(); });
+// Slow motion's state for the page's controls: the words to show, on, paused, the speed.
+EM_JS(void, PageSlowMotion, (const char* words, int on, int paused, double speed), {
+    Module.rasterlabPage.slowMotion(UTF8ToString(words), on !== 0, paused !== 0, speed);
+});
 // Gives the page the thread for ms milliseconds, or until wake() when ms < 0; a key event
 // or a restart wakes it early.
 EM_ASYNC_JS(void, PageSleep, (double ms), { await Module.rasterlabPage.sleep(ms); });
@@ -108,7 +114,13 @@ bool KeptFromBrowser(const EmscriptenKeyboardEvent& e) {
     return keyboard.listening && !e.ctrlKey && !e.altKey && !e.metaKey && code != "F11" && code != "F12";
 }
 
+void ViewKeyPressed(ViewKey k);
+
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (const std::optional<ViewKey> view = ViewKeyOf(Browser(*e))) {
+        if (!e->repeat || Repeats(*view)) ViewKeyPressed(*view);
+        return EM_TRUE;
+    }
     const std::optional<KeyEvent> ev = PressOf(Browser(*e));
     if (!ev) return EM_FALSE;
     keyboard.Take(*ev);
@@ -225,6 +237,80 @@ private:
 };
 
 Canvas canvas;
+
+// --- Slow motion ----------------------------------------------------------------------------
+
+// While slow motion is on the page watches the screen: each pixel written and each other step
+// holds the program until its time comes, the canvas showing it. Holds under a millisecond are
+// not slept; they add up until one is not. Off, nothing watches. The choice outlives a run.
+class SlowView final : public ScreenWatch {
+public:
+    // What the user asked for, from the page's controls or keys.
+    enum class Ask { Toggle, Faster, Slower, Pause, Next, Speed };
+
+    void Take(Ask ask, int64_t speed) {
+        switch (ask) {
+            case Ask::Toggle: slow_.Toggle(); break;
+            case Ask::Faster: if (slow_.On()) slow_.Faster(); break;
+            case Ask::Slower: if (slow_.On()) slow_.Slower(); break;
+            case Ask::Pause: slow_.TogglePause(); break;
+            case Ask::Next: slow_.Next(); break;
+            case Ask::Speed: slow_.SetSpeed(speed); break;
+        }
+        WatchWhileOn();
+        Tell();
+        changed_ = true;
+        PageWake();
+    }
+
+    // The machine of a new run is watched as the last one was.
+    void WatchWhileOn() {
+        Machine& m = TheMachine();
+        if (slow_.On()) m.watches.Add(m.screen, this);
+        else m.watches.Remove(m.screen, this);
+    }
+
+    void Tell() const { PageSlowMotion(slow_.State().c_str(), slow_.On(), slow_.Paused(), double(slow_.Speed())); }
+
+    void PixelWritten(const Screen& s) override { Hold(s); }
+    void Stepped(const Screen& s) override { Hold(s); }
+    void Waiting(const Screen&, uint32_t) override {}
+
+private:
+    // The browser's steady clock starts with the page: read as it is, a schedule that has not
+    // begun would look like a step shown a moment ago, and the first steps would go unheld. So
+    // slow motion's clock starts past the longest lag and the longest hold (a second, at 1 px/s).
+    static slow::Clock::time_point Now() {
+        return slow::Clock::now() + slow::SlowMotion::MostLag + std::chrono::seconds(1);
+    }
+
+    void Hold(const Screen& s) {
+        slow::Clock::time_point until = slow_.Step(Now());
+        for (slow::Clock::time_point now = Now(); until - now >= std::chrono::milliseconds(1); now = Now()) {
+            changed_ = false;
+            canvas.Show(s);
+            const bool forever = until == slow::Clock::time_point::max();
+            PageSleep(forever ? UntilWoken : std::chrono::duration<double, std::milli>(until - now).count());
+            EndIfRestarted();
+            if (changed_) until = slow_.Again(Now());
+        }
+    }
+
+    slow::SlowMotion slow_;
+    bool changed_ = false;   // the user changed something since the hold last slept
+};
+
+SlowView slowView;
+
+void ViewKeyPressed(ViewKey k) {
+    switch (k) {
+        case ViewKey::SlowMotion: return slowView.Take(SlowView::Ask::Toggle, 0);
+        case ViewKey::Faster: return slowView.Take(SlowView::Ask::Faster, 0);
+        case ViewKey::Slower: return slowView.Take(SlowView::Ask::Slower, 0);
+        case ViewKey::Pause: return slowView.Take(SlowView::Ask::Pause, 0);
+        case ViewKey::NextStep: return slowView.Take(SlowView::Ask::Next, 0);
+    }
+}
 
 // Hands the thread to the page now and then while a program works without waiting, so that
 // the page paints and takes its events.
@@ -431,6 +517,7 @@ int RunOnce(const std::string& folder, void (*body)()) {
         return 64;
     }
     StartMachine(std::move(frontend));
+    slowView.WatchWhileOn();
     PageState("running");
     int code;
     try {
@@ -448,6 +535,7 @@ int RunOnce(const std::string& folder, void (*body)()) {
 
 int RunProgram(const ProgramInfo& info, int, char**, void (*body)()) {
     PageProgram(info.name, info.help);
+    slowView.Tell();
     ListenToKeyboard();
     for (int run = 1;; ++run) {
         const int code = RunOnce(RunFolder(run), body);
@@ -470,6 +558,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void web_restart() {
     pc::restartAsked = true;
     pc::PageWake();
+}
+
+// The page's controls of slow motion: ask as SlowView::Ask numbers them, speed for Speed.
+EMSCRIPTEN_KEEPALIVE void web_slow_motion(int ask, double speed) {
+    pc::slowView.Take(pc::SlowView::Ask(ask), int64_t(speed));
 }
 
 EMSCRIPTEN_KEEPALIVE const WebPicture* web_screen() {

@@ -73,6 +73,16 @@ std::optional<KeyEvent> PressOf(const BrowserKey& b) {
     return KeyEvent{true, k.scan, k.extended, keystroke};
 }
 
+std::optional<ViewKey> ViewKeyOf(const BrowserKey& b) {
+    if (!b.alt || b.ctrl || b.meta || b.shift) return std::nullopt;
+    if (b.code == "KeyS") return ViewKey::SlowMotion;
+    if (b.code == "ArrowUp") return ViewKey::Faster;
+    if (b.code == "ArrowDown") return ViewKey::Slower;
+    if (b.code == "KeyP") return ViewKey::Pause;
+    if (b.code == "KeyN") return ViewKey::NextStep;
+    return std::nullopt;
+}
+
 std::optional<KeyEvent> ReleaseOf(std::string_view code) {
     const PcKey k = PcKeyOf(code);
     if (k.scan == 0) return std::nullopt;

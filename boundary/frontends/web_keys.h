@@ -3,6 +3,7 @@
 // key types, as the window gives them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -22,5 +23,12 @@ struct BrowserKey {
 std::optional<KeyEvent> PressOf(const BrowserKey& k);
 // The key event of a release; nullopt for a key that holds no PC key.
 std::optional<KeyEvent> ReleaseOf(std::string_view code);
+
+// The teaching view's keys, with Alt alone: slow motion on and off, faster, slower, paused and
+// one step on. They never reach a program.
+enum class ViewKey : uint8_t { SlowMotion, Faster, Slower, Pause, NextStep };
+std::optional<ViewKey> ViewKeyOf(const BrowserKey& k);
+// Whether holding the key down repeats it: speed and steps follow repeats, switches do not.
+inline bool Repeats(ViewKey k) { return k == ViewKey::Faster || k == ViewKey::Slower || k == ViewKey::NextStep; }
 
 }  // namespace pc

@@ -88,4 +88,30 @@ TEST(WebKeys, ReleasesLetGoOfThePlaceOnly) {
     }
 }
 
+TEST(WebKeys, TheViewsKeysAreTheirsWithAltAloneAndByPlace) {
+    using pc::ViewKey;
+    const struct {
+        const char* code;
+        const char* key;
+        bool shift, ctrl, alt, meta;
+        std::optional<ViewKey> view;
+    } keys[] = {
+        {"KeyS", "s", false, false, true, false, ViewKey::SlowMotion},
+        {"KeyS", "ы", false, false, true, false, ViewKey::SlowMotion},   // another layout, the same place
+        {"ArrowUp", "ArrowUp", false, false, true, false, ViewKey::Faster},
+        {"ArrowDown", "ArrowDown", false, false, true, false, ViewKey::Slower},
+        {"KeyP", "p", false, false, true, false, ViewKey::Pause},
+        {"KeyN", "n", false, false, true, false, ViewKey::NextStep},
+        {"KeyS", "s", false, false, false, false, std::nullopt},
+        {"ArrowUp", "ArrowUp", false, false, false, false, std::nullopt},
+        {"KeyS", "S", true, false, true, false, std::nullopt},
+        {"KeyS", "s", false, true, true, false, std::nullopt},           // AltGr
+        {"KeyS", "s", false, false, true, true, std::nullopt},
+        {"KeyM", "m", false, false, true, false, std::nullopt},          // the page's lens is the pointer's
+        {"Numpad8", "ArrowUp", false, false, true, false, std::nullopt},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(pc::ViewKeyOf({k.code, k.key, k.shift, k.ctrl, k.alt, k.meta}), k.view) << k.code << " " << k.key;
+}
+
 }  // namespace
