@@ -71,6 +71,7 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
            "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
            "  RASTERLAB_RECORD=FILE.gif          write an animated GIF of how the screen was drawn\n"
            "  RASTERLAB_RECORD_STEP=N            a frame of it every N pixel writes (default: about 300 frames)\n"
+           "  RASTERLAB_RECORD_AREA=X,Y,W,H      record only that part of the screen, enlarged\n"
            "  RASTERLAB_SLOW=N                   window: start in slow motion at N pixels a second (1-100000)\n";
     if (info.graphicsUnit)
         out << "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail, to try that path\n";

@@ -17,8 +17,8 @@ void Apply(const KeyEvent& ev) {
         k.keystrokes.push_back(ev.keystroke);
 }
 
-// How long a wait for a key is shown in a recording.
-constexpr uint32_t KeyWaitMs = 1000;
+// How long a wait for a key is shown in a recording: a keystroke of a quick typist.
+constexpr uint32_t KeyWaitMs = 250;
 
 }  // namespace
 

@@ -83,10 +83,28 @@ std::vector<uint8_t> Unpacked(const std::vector<uint8_t>& packed, size_t size) {
     return bytes;
 }
 
+// The area of the picture enlarged by whole pixels; what lies outside the picture (a text page
+// is 400 rows high) is entry 0.
+Image CloseUp(const Image& picture, const RecordedArea& area) {
+    const int factor = std::max(1, std::min(Recording::CloseUpWidth / area.width, Recording::CloseUpHeight / area.height));
+    Image up{area.width * factor, area.height * factor, {}, picture.palette};
+    up.index.resize(size_t(up.width) * size_t(up.height));
+    for (int y = 0; y < up.height; ++y) {
+        const int py = area.y + y / factor;
+        for (int x = 0; x < up.width; ++x) {
+            const int px = area.x + x / factor;
+            const bool inside = px < picture.width && py < picture.height;
+            up.index[size_t(y) * size_t(up.width) + size_t(x)] =
+                inside ? picture.index[size_t(py) * size_t(picture.width) + size_t(px)] : 0;
+        }
+    }
+    return up;
+}
+
 }  // namespace
 
-Recording::Recording(const std::string& path, uint64_t step)
-    : path(path), chosenStep(step == 0), step(step == 0 ? FirstChosenStep : step) {
+Recording::Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area)
+    : path(path), area(area), chosenStep(step == 0), step(step == 0 ? FirstChosenStep : step) {
     // Made as any file a program writes, readable by others as the user's mask allows.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw RecordingError("cannot make the recording " + path + ": " + std::strerror(errno));
@@ -116,11 +134,11 @@ void Recording::Waiting(const Screen& s, uint32_t ms) {
         // A new sight to hold on: one in every holdStride of them gets a frame of its own.
         if (++heldSights % holdStride == 0 || frames.empty()) KeepHeld(s);
     }
-    frames.back().holdMs += ms;
+    frames.back().holdMs += std::min(ms, LongestHoldMs);
 }
 
 void Recording::TakeFrame(const Screen& s) {
-    Image image = Render(s);
+    Image image = area ? CloseUp(Render(s), *area) : Render(s);
     frames.push_back({image.width, image.height, std::move(image.palette), Packed(image.index), s.changes, writes});
 }
 

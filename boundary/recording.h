@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct RecordingError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A part of the screen to record alone, enlarged: a close-up of a small figure.
+struct RecordedArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class Recording final : public ScreenWatch {
 public:
     // The frames a recording without a step ends with, about, and the most frames of holds
@@ -25,9 +31,15 @@ public:
     static constexpr size_t AboutFrames = 300;
     static constexpr size_t MostHeldFrames = 300;
 
+    // No single wait of the program is shown longer than this.
+    static constexpr uint32_t LongestHoldMs = 3000;
+    // A close-up is enlarged by the largest whole factor that keeps it within 640x480.
+    static constexpr int CloseUpWidth = 640, CloseUpHeight = 480;
+
     // Makes the file at path now, so a bad path is known before the run; step 0 picks the step
-    // that gives about AboutFrames frames of the drawing.
-    Recording(const std::string& path, uint64_t step);
+    // that gives about AboutFrames frames of the drawing. With an area, only that part of the
+    // screen is recorded, enlarged.
+    Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area = std::nullopt);
     ~Recording() override;
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
@@ -61,6 +73,7 @@ private:
     void Write();
 
     std::string path;
+    std::optional<RecordedArea> area;
     GifFileType* gif = nullptr;
     bool chosenStep;               // no step given: doubled whenever the frames grow too many
     uint64_t step;

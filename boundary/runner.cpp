@@ -46,6 +46,7 @@ struct Refusal {
 struct Settings {
     std::string display, input, snapshots, graphics, record;
     uint64_t recordStep = 0;   // 0: the recording picks its own
+    std::optional<RecordedArea> recordArea = std::nullopt;   // the whole screen
     int64_t slowSpeed = 0;     // the window's slow motion from the start; 0: off
 };
 
@@ -55,6 +56,24 @@ uint64_t RecordStep(const std::string& text) {
     if (!digits || std::stoul(text) == 0)
         throw Refusal{"RASTERLAB_RECORD_STEP must be a count of pixel writes from 1 to 999999999, not " + text};
     return std::stoul(text);
+}
+
+// The part of the screen a recording keeps: X,Y,WIDTH,HEIGHT within 640x480.
+RecordedArea RecordArea(const std::string& text) {
+    const Refusal bad{"RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT of a part of the 640x480 screen, not " + text};
+    RecordedArea a;
+    int* parts[] = {&a.x, &a.y, &a.width, &a.height};
+    size_t at = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const size_t end = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, end - at);
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit)) throw bad;
+        *parts[k] = std::stoi(part);
+        if ((k < 3) != (end < text.size())) throw bad;
+        at = end + 1;
+    }
+    if (a.width < 1 || a.height < 1 || a.x + a.width > 640 || a.y + a.height > 480) throw bad;
+    return a;
 }
 
 // The speed of slow motion: pixels a second, 1 to 100,000.
@@ -73,6 +92,7 @@ Settings ReadSettings() {
     if (s.graphics != "" && s.graphics != "on" && s.graphics != "off")
         throw Refusal{"RASTERLAB_GRAPHICS must be on or off, not " + s.graphics};
     if (std::getenv("RASTERLAB_RECORD_STEP")) s.recordStep = RecordStep(Setting("RASTERLAB_RECORD_STEP"));
+    if (std::getenv("RASTERLAB_RECORD_AREA")) s.recordArea = RecordArea(Setting("RASTERLAB_RECORD_AREA"));
     if (std::getenv("RASTERLAB_SLOW")) s.slowSpeed = SlowSpeed(Setting("RASTERLAB_SLOW"));
     return s;
 }
@@ -80,7 +100,7 @@ Settings ReadSettings() {
 std::unique_ptr<Recording> MakeRecording(const Settings& settings) {
     if (settings.record.empty()) return nullptr;
     try {
-        return std::make_unique<Recording>(settings.record, settings.recordStep);
+        return std::make_unique<Recording>(settings.record, settings.recordStep, settings.recordArea);
     } catch (const RecordingError& e) {
         throw Refusal{e.what()};
     }

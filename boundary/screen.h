@@ -33,7 +33,7 @@ struct ScreenWatch {
     virtual void PixelWritten(const Screen& s) = 0;
     // A change made as one step: a text write, a clear, a palette entry, a frame of the viewer.
     virtual void Stepped(const Screen& s) = 0;
-    // The program is held ms: a delay, a frame of the viewer; a wait for a key counts as a second.
+    // The program is held ms: a delay, a frame of the viewer; a wait for a key counts as 250 ms.
     virtual void Waiting(const Screen& s, uint32_t ms) = 0;
 };
 

@@ -185,6 +185,63 @@ TEST_F(RecordingTest, LongHoldsAreThinnedInOrderAndKeepTheirTime) {
     }
 }
 
+// One wait of the program, however long, is shown for three seconds at most; shorter ones as
+// they were.
+TEST_F(RecordingTest, ALongWaitIsShownForThreeSecondsAtMost) {
+    screen.SetMode(pc::Mode::Vga640x480x16);
+    pc::Recording recording(gif.string(), 0);
+    for (const uint32_t ms : {30000u, 3000u, 500u}) {
+        screen.SetPixel(int(ms / 100), 0, 15);
+        recording.Waiting(screen, ms);
+    }
+    screen.SetPixel(1, 1, 15);
+    recording.Finish(screen);
+    EXPECT_EQ(ReadGif(gif).delays, (std::vector<int>{300, 300, 50, 300}));
+}
+
+struct AreaCase {
+    pc::RecordedArea area;
+    pc::Mode mode;
+    int width, height;   // of the close-up: enlarged by the largest whole factor within 640x480
+};
+
+// A close-up holds the area's pixels alone, each a square of the factor; rows past a text page's
+// 400 are the background.
+TEST_F(RecordingTest, AnAreaIsRecordedAloneEnlargedByWholePixels) {
+    const AreaCase cases[] = {
+        {{224, 224, 32, 32}, pc::Mode::Vga640x480x16, 480, 480},
+        {{10, 20, 100, 50}, pc::Mode::Vga640x480x16, 600, 300},
+        {{0, 0, 640, 480}, pc::Mode::Vga640x480x16, 640, 480},
+        {{600, 440, 40, 40}, pc::Mode::Vga640x480x16, 480, 480},
+        {{0, 390, 16, 20}, pc::Mode::Text80x25, 384, 480},
+    };
+    for (const AreaCase& c : cases) {
+        screen.SetMode(c.mode);
+        if (c.mode == pc::Mode::Text80x25) {
+            screen.At(0, 24) = {0xDB, 0x1E};   // a full block, yellow on blue
+        } else {
+            for (int i = 0; i < 640; ++i) screen.SetPixel(i, (i * 7) % 480, uint8_t(1 + i % 15));
+        }
+        pc::Recording recording(gif.string(), 0, c.area);
+        recording.Finish(screen);
+        const Gif read = ReadGif(gif);
+        ASSERT_EQ(read.frames.size(), 1u);
+        const Seen& up = read.frames.back();
+        ASSERT_EQ(up.width, c.width);
+        ASSERT_EQ(up.height, c.height);
+        const pc::Image whole = pc::Render(screen);
+        const int factor = c.width / c.area.width;
+        for (int y = 0; y < up.height; ++y)
+            for (int x = 0; x < up.width; ++x) {
+                const int px = c.area.x + x / factor, py = c.area.y + y / factor;
+                const uint8_t entry = py < whole.height ? whole.index[size_t(py) * size_t(whole.width) + size_t(px)] : 0;
+                ASSERT_TRUE(Same(up.colours[size_t(y) * size_t(up.width) + size_t(x)], whole.palette[entry]))
+                    << c.area.x << "," << c.area.y << " " << c.area.width << "x" << c.area.height << " at " << x << ","
+                    << y;
+            }
+    }
+}
+
 // The first pixel not the background in before that is the background in after, -1 if none.
 long FirstLost(const Seen& before, const Seen& after) {
     const auto background = [](const pc::Rgb8& c) { return c.r == 0 && c.g == 0 && c.b == 0; };
@@ -240,6 +297,13 @@ TEST_F(SeedfillRecording, BadSettingsAreRefusedBeforeTheRun) {
         {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_STEP=1e3", "RASTERLAB_RECORD_STEP must be a count"},
         {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_STEP=", "RASTERLAB_RECORD_STEP must be a count"},
         {"RASTERLAB_RECORD=no/such/folder/run.gif", "cannot make the recording no/such/folder/run.gif: "},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=10,10,0,5", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=600,0,41,10", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=0,470,10,11", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=1,2,3", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=1,2,3,4,5", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=-1,2,3,4", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
     };
     std::ofstream(dir / "script.txt", std::ios::binary) << "{snap final}\n";
     for (const BadRecording& c : cases) {

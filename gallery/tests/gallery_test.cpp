@@ -101,13 +101,15 @@ Seen ReadRecording(const fs::path& path) {
     return seen;
 }
 
-// A line of recordings.tsv: the demo and its RASTERLAB_RECORD_STEP, "-" for the default.
+// A line of recordings.tsv: the demo, its RASTERLAB_RECORD_STEP and RASTERLAB_RECORD_AREA, "-"
+// for the default.
 struct Recorded {
     std::string demo;
     std::string step;
+    std::string area;
 };
 
-void PrintTo(const Recorded& r, std::ostream* out) { *out << r.demo << ", step " << r.step; }
+void PrintTo(const Recorded& r, std::ostream* out) { *out << r.demo << ", step " << r.step << ", area " << r.area; }
 
 std::vector<Recorded> Recordings() {
     std::vector<Recorded> all;
@@ -116,7 +118,7 @@ std::vector<Recorded> Recordings() {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         Recorded r;
-        fields >> r.demo >> r.step;
+        fields >> r.demo >> r.step >> r.area;
         all.push_back(r);
     }
     return all;
@@ -133,10 +135,11 @@ TEST_P(Recording, TheScriptStillMakesTheGalleryRecording) {
     fs::path script = Gallery / "scripts" / "recordings" / (r.demo + ".txt");
     if (!fs::exists(script)) script = Gallery / "scripts" / (r.demo + ".txt");
     const std::string step = r.step == "-" ? "" : " RASTERLAB_RECORD_STEP=" + r.step;
-    ASSERT_EQ(rasterlab::RunBuilt(dir, r.demo,
-                                  "RASTERLAB_INPUT='" + script.string() + "' RASTERLAB_RECORD=run.gif" + step),
-              0)
-        << rasterlab::ReadFile(dir / "err.txt");
+    const std::string area = r.area == "-" ? "" : " RASTERLAB_RECORD_AREA=" + r.area;
+    // A recording's own script stops while the drawing is shown, so that it ends on it.
+    const int code =
+        rasterlab::RunBuilt(dir, r.demo, "RASTERLAB_INPUT='" + script.string() + "' RASTERLAB_RECORD=run.gif" + step + area);
+    ASSERT_TRUE(code == 0 || code == 124) << code << ": " << rasterlab::ReadFile(dir / "err.txt");
 
     const Seen made = ReadRecording(dir / "run.gif");
     const Seen committed = ReadRecording(shown);
