@@ -74,7 +74,7 @@ for (const [demo, speed] of [['linerast', 400], ['seedfill', 6400]]) {
   });
 }
 
-test('seedfill: paused, the program waits at its step and each Alt+N lets one go; going on it ends as without', async () => {
+test('seedfill: paused, the program waits at its step, each Alt+N lets one go, a restart ends it; going on it ends as without', async () => {
   const script = gallery('seedfill');
   const native = nativeRun('seedfill', script);
   const page = await openPage(`seedfill.html?script=${encodeURIComponent(script)}`);
@@ -97,6 +97,11 @@ test('seedfill: paused, the program waits at its step and each Alt+N lets one go
   assert.equal((await pageRun(page)).state, 'running', 'held, not ended');
   assert.ok(after > before && after - before <= steps, `${after - before} pixels after ${steps} steps`);
   assert.equal(after, await drawn(), 'the program went on while paused');
+  // A restart ends the held run; the next one is held from its first step.
+  await page.click('#restart');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal((await pageRun(page)).state, 'running', 'the next run, held');
+  assert.equal(await drawn(), 0, 'the next run went on while paused');
   await page.click('#pause');   // goes on at 200 px/s: fast from here
   await page.click('#slow');
   await waitForState(page, 'ended');
