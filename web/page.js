@@ -306,14 +306,15 @@
 
   // --- Slow motion ---------------------------------------------------------------------------
 
-  // The program's side keeps slow motion (Alt+S, Alt+Up, Alt+Down, Alt+P, Alt+N work on the
-  // screen too); these controls ask it and show what it says.
+  // The module keeps slow motion (Alt+S, Alt+Up, Alt+Down, Alt+P, Alt+N on the screen do what
+  // these controls do); the controls show what it says.
   const slowButton = document.getElementById('slow');
   const pauseButton = document.getElementById('pause');
   const speedSlider = document.getElementById('speed');
   const speedValue = document.getElementById('speed-value');
   const slowState = document.getElementById('slow-state');
-  const ask = { toggle: 0, faster: 1, slower: 2, pause: 3, next: 4, speed: 5 };
+  // The view keys as the module numbers them.
+  const viewKey = { slowMotion: 0, pause: 3, nextStep: 4 };
 
   // The slider's stops: the speeds that doubling and halving reach from the first, 200.
   const speeds = [];
@@ -328,9 +329,7 @@
   speedSlider.max = speeds.length - 1;
   speedSlider.value = speeds.indexOf(200);
 
-  function askSlowMotion(what, speed = 0) {
-    if (module && typeof module._web_slow_motion === 'function') module._web_slow_motion(what, speed);
-  }
+  const running = () => module && typeof module._web_view_key === 'function';
   function slowMotion(words, on, paused, speed) {
     slowButton.setAttribute('aria-pressed', String(on));
     pauseButton.setAttribute('aria-pressed', String(paused));
@@ -342,10 +341,14 @@
   }
   // A button leaves the keyboard with the screen, as it was.
   const backToScreen = () => { if (!script) canvas.focus(); };
-  slowButton.addEventListener('click', () => { askSlowMotion(ask.toggle); backToScreen(); });
-  pauseButton.addEventListener('click', () => { askSlowMotion(ask.pause); backToScreen(); });
-  document.getElementById('next').addEventListener('click', () => { askSlowMotion(ask.next); backToScreen(); });
-  speedSlider.addEventListener('input', () => askSlowMotion(ask.speed, speeds[speedSlider.value]));
+  const press = (key) => {
+    if (running()) module._web_view_key(key);
+    backToScreen();
+  };
+  slowButton.addEventListener('click', () => press(viewKey.slowMotion));
+  pauseButton.addEventListener('click', () => press(viewKey.pause));
+  document.getElementById('next').addEventListener('click', () => press(viewKey.nextStep));
+  speedSlider.addEventListener('input', () => { if (running()) module._web_slow_speed(speeds[speedSlider.value]); });
 
   // --- The module's side of the page -------------------------------------------------------
 

@@ -245,22 +245,21 @@ Canvas canvas;
 // not slept; they add up until one is not. Off, nothing watches. The choice outlives a run.
 class SlowView final : public ScreenWatch {
 public:
-    // What the user asked for, from the page's controls or keys.
-    enum class Ask { Toggle, Faster, Slower, Pause, Next, Speed };
-
-    void Take(Ask ask, int64_t speed) {
-        switch (ask) {
-            case Ask::Toggle: slow_.Toggle(); break;
-            case Ask::Faster: if (slow_.On()) slow_.Faster(); break;
-            case Ask::Slower: if (slow_.On()) slow_.Slower(); break;
-            case Ask::Pause: slow_.TogglePause(); break;
-            case Ask::Next: slow_.Next(); break;
-            case Ask::Speed: slow_.SetSpeed(speed); break;
+    // A view key, from the keyboard or the page's buttons.
+    void Take(ViewKey k) {
+        switch (k) {
+            case ViewKey::SlowMotion: slow_.Toggle(); break;
+            case ViewKey::Faster: if (slow_.On()) slow_.Faster(); break;
+            case ViewKey::Slower: if (slow_.On()) slow_.Slower(); break;
+            case ViewKey::Pause: slow_.TogglePause(); break;
+            case ViewKey::NextStep: slow_.Next(); break;
         }
-        WatchWhileOn();
-        Tell();
-        changed_ = true;
-        PageWake();
+        Changed();
+    }
+    // The page's speed slider.
+    void SetSpeed(int64_t stepsPerSecond) {
+        slow_.SetSpeed(stepsPerSecond);
+        Changed();
     }
 
     // The machine of a new run is watched as the last one was.
@@ -277,6 +276,14 @@ public:
     void Waiting(const Screen&, uint32_t) override {}
 
 private:
+    // The user changed something: a hold asks again when it ends.
+    void Changed() {
+        WatchWhileOn();
+        Tell();
+        changed_ = true;
+        PageWake();
+    }
+
     // The browser's steady clock starts with the page: read as it is, a schedule that has not
     // begun would look like a step shown a moment ago, and the first steps would go unheld. So
     // slow motion's clock starts past the longest lag and the longest hold (a second, at 1 px/s).
@@ -302,15 +309,7 @@ private:
 
 SlowView slowView;
 
-void ViewKeyPressed(ViewKey k) {
-    switch (k) {
-        case ViewKey::SlowMotion: return slowView.Take(SlowView::Ask::Toggle, 0);
-        case ViewKey::Faster: return slowView.Take(SlowView::Ask::Faster, 0);
-        case ViewKey::Slower: return slowView.Take(SlowView::Ask::Slower, 0);
-        case ViewKey::Pause: return slowView.Take(SlowView::Ask::Pause, 0);
-        case ViewKey::NextStep: return slowView.Take(SlowView::Ask::Next, 0);
-    }
-}
+void ViewKeyPressed(ViewKey k) { slowView.Take(k); }
 
 // Hands the thread to the page now and then while a program works without waiting, so that
 // the page paints and takes its events.
@@ -560,10 +559,12 @@ EMSCRIPTEN_KEEPALIVE void web_restart() {
     pc::PageWake();
 }
 
-// The page's controls of slow motion: ask as SlowView::Ask numbers them, speed for Speed.
-EMSCRIPTEN_KEEPALIVE void web_slow_motion(int ask, double speed) {
-    pc::slowView.Take(pc::SlowView::Ask(ask), int64_t(speed));
+// The page's buttons of slow motion, each a view key as pc::ViewKey numbers them, and its slider.
+EMSCRIPTEN_KEEPALIVE void web_view_key(int key) {
+    if (key >= 0 && key <= int(pc::ViewKey::NextStep)) pc::slowView.Take(pc::ViewKey(key));
 }
+
+EMSCRIPTEN_KEEPALIVE void web_slow_speed(double stepsPerSecond) { pc::slowView.SetSpeed(int64_t(stepsPerSecond)); }
 
 EMSCRIPTEN_KEEPALIVE const WebPicture* web_screen() {
     static pc::Image picture;

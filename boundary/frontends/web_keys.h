@@ -25,8 +25,8 @@ std::optional<KeyEvent> PressOf(const BrowserKey& k);
 std::optional<KeyEvent> ReleaseOf(std::string_view code);
 
 // The teaching view's keys, with Alt alone: slow motion on and off, faster, slower, paused and
-// one step on. They never reach a program.
-enum class ViewKey : uint8_t { SlowMotion, Faster, Slower, Pause, NextStep };
+// one step on. They never reach a program. The page's buttons give them by these numbers.
+enum class ViewKey : uint8_t { SlowMotion = 0, Faster = 1, Slower = 2, Pause = 3, NextStep = 4 };
 std::optional<ViewKey> ViewKeyOf(const BrowserKey& k);
 // Whether holding the key down repeats it: speed and steps follow repeats, switches do not.
 inline bool Repeats(ViewKey k) { return k == ViewKey::Faster || k == ViewKey::Slower || k == ViewKey::NextStep; }
