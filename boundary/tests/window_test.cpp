@@ -564,6 +564,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad Del", {"key", "KP_Delete"}, Stroke(0x53, 0x5300)},
         KeyCase{"Alt+Enter is the window's", {"key", "alt+Return"}, {{true, 0x38, false, -1}, {false, 0x38, false, -1}}},
         KeyCase{"Alt+M is the window's", {"key", "alt+m"}, {{true, 0x38, false, -1}, {false, 0x38, false, -1}}},
+        KeyCase{"the slow motion keys are the window's",
+                {"key", "alt+s", "alt+Up", "alt+Down", "alt+p", "alt+n", "alt+p", "alt+s"},
+                {{true, 0x38, false, -1}, {false, 0x38, false, -1}, {true, 0x38, false, -1}, {false, 0x38, false, -1},
+                 {true, 0x38, false, -1}, {false, 0x38, false, -1}, {true, 0x38, false, -1}, {false, 0x38, false, -1},
+                 {true, 0x38, false, -1}, {false, 0x38, false, -1}, {true, 0x38, false, -1}, {false, 0x38, false, -1},
+                 {true, 0x38, false, -1}, {false, 0x38, false, -1}}},
         KeyCase{"F12 is the window's", {"key", "F12"}, {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
         std::string name;
