@@ -329,7 +329,7 @@
   speedSlider.max = speeds.length - 1;
   speedSlider.value = speeds.indexOf(200);
 
-  const running = () => module && typeof module._web_view_key === 'function';
+  const loaded = () => module && typeof module._web_view_key === 'function';
   function slowMotion(words, on, paused, speed) {
     slowButton.setAttribute('aria-pressed', String(on));
     pauseButton.setAttribute('aria-pressed', String(paused));
@@ -342,13 +342,13 @@
   // A button leaves the keyboard with the screen, as it was.
   const backToScreen = () => { if (!script) canvas.focus(); };
   const press = (key) => {
-    if (running()) module._web_view_key(key);
+    if (loaded()) module._web_view_key(key);
     backToScreen();
   };
   slowButton.addEventListener('click', () => press(viewKey.slowMotion));
   pauseButton.addEventListener('click', () => press(viewKey.pause));
   document.getElementById('next').addEventListener('click', () => press(viewKey.nextStep));
-  speedSlider.addEventListener('input', () => { if (running()) module._web_slow_speed(speeds[speedSlider.value]); });
+  speedSlider.addEventListener('input', () => { if (loaded()) module._web_slow_speed(speeds[speedSlider.value]); });
 
   // --- The module's side of the page -------------------------------------------------------
 

@@ -148,6 +148,18 @@ export function assertSamePicture(web, native, what) {
   assert.deepEqual(web.palette, native.palette, `${what}: palette`);
 }
 
+// The same run as the native one: exit code, transcript, the screen at each snap and at the
+// end, every file byte for byte.
+export function assertSameRun(web, native) {
+  assert.equal(web.exitCode, native.exitCode, 'exit code');
+  assert.equal(web.transcript, native.transcript, 'transcript');
+  assert.deepEqual(Object.keys(web.snaps).sort(), Object.keys(native.snaps).sort(), 'snaps');
+  for (const name of Object.keys(native.snaps)) assertSamePicture(web.snaps[name], native.snaps[name], `snap ${name}`);
+  assertSamePicture(web.screen, native.end, 'the screen at the end');
+  assert.deepEqual(Object.keys(web.files).sort(), Object.keys(native.files).sort(), 'files');
+  for (const name of Object.keys(native.files)) assert.ok(web.files[name].equals(native.files[name]), `${name} differs`);
+}
+
 // --- The native headless run -----------------------------------------------------------------
 
 // An indexed PNG as the headless snapshots write it: palette entries and PLTE colours.

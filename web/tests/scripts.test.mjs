@@ -3,7 +3,7 @@
 // transcript and every file of the run's folder byte for byte.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { assertSamePicture, nativeRun, scriptedRun, sourceFile, start, stop } from './harness.mjs';
+import { assertSameRun, nativeRun, scriptedRun, sourceFile, start, stop } from './harness.mjs';
 
 const gallery = (demo) => sourceFile(`gallery/scripts/${demo}.txt`).toString('utf8');
 const data = { clip2d: { 'data.txt': sourceFile('gallery/clip2d.data.txt') } };
@@ -41,12 +41,6 @@ for (const [demo, what, script] of runs) {
     const native = nativeRun(demo, script, data[demo]);
     const web = await scriptedRun(demo, script);
     assert.deepEqual(web.problems, []);
-    assert.equal(web.exitCode, native.exitCode, 'exit code');
-    assert.equal(web.transcript, native.transcript, 'transcript');
-    assert.deepEqual(Object.keys(web.snaps).sort(), Object.keys(native.snaps).sort(), 'snaps');
-    for (const name of Object.keys(native.snaps)) assertSamePicture(web.snaps[name], native.snaps[name], `snap ${name}`);
-    assertSamePicture(web.screen, native.end, 'the screen at the end');
-    assert.deepEqual(Object.keys(web.files).sort(), Object.keys(native.files).sort(), 'files');
-    for (const name of Object.keys(native.files)) assert.ok(web.files[name].equals(native.files[name]), `${name} differs`);
+    assertSameRun(web, native);
   });
 }

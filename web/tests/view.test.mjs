@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  assertSamePicture, nativeRun, openPage, pageRun, sourceFile, start, stop, waitForState,
+  assertSamePicture, assertSameRun, nativeRun, openPage, pageRun, sourceFile, start, stop, waitForState,
 } from './harness.mjs';
 
 before(start);
@@ -12,17 +12,6 @@ after(stop);
 
 const gallery = (demo) => sourceFile(`gallery/scripts/${demo}.txt`).toString('utf8');
 const slowState = (page) => page.$eval('#slow-state', (s) => s.textContent);
-
-// The same run: exit code, transcript, snaps, the screen at the end, files byte for byte.
-function assertSameRun(web, native) {
-  assert.equal(web.exitCode, native.exitCode, 'exit code');
-  assert.equal(web.transcript, native.transcript, 'transcript');
-  assert.deepEqual(Object.keys(web.snaps).sort(), Object.keys(native.snaps).sort(), 'snaps');
-  for (const name of Object.keys(native.snaps)) assertSamePicture(web.snaps[name], native.snaps[name], `snap ${name}`);
-  assertSamePicture(web.screen, native.end, 'the screen at the end');
-  assert.deepEqual(Object.keys(web.files).sort(), Object.keys(native.files).sort(), 'files');
-  for (const name of Object.keys(native.files)) assert.ok(web.files[name].equals(native.files[name]), `${name} differs`);
-}
 
 // Pixels not of entry 0 on a graphics screen: each was set by a pixel write after the mode set
 // cleared the screen (these demos write no text in graphics), so the run made at least as many
