@@ -56,7 +56,8 @@ for (const [demo, speed] of [['linerast', 400], ['seedfill', 6400]]) {
     const least = 1000 * pixels / speed;
     t.diagnostic(`${pixels} pixels set at ${speed} px/s: ${ms.toFixed(0)} ms, at least ${least.toFixed(0)} ms`);
     assert.ok(least >= 1000 && least <= 4000, `${pixels} pixels at ${speed} px/s: pick a speed for a short test`);
-    assert.ok(ms >= least, `${ms.toFixed(0)} ms for ${pixels} pixels at ${speed} px/s: faster than ${least.toFixed(0)} ms`);
+    // The last hold may end under a millisecond early: shorter holds are not slept.
+    assert.ok(ms + 1 >= least, `${ms.toFixed(0)} ms for ${pixels} pixels at ${speed} px/s: faster than ${least.toFixed(0)} ms`);
     assertSameRun(await pageRun(page), native);
     assert.deepEqual(page.problems, []);
     await page.close();
