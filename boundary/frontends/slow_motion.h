@@ -77,10 +77,12 @@ public:
                 if (!nextAllowed_) return Clock::time_point::max();
                 nextAllowed_ = waiting_ = false;
                 end_ = now;
+                counting_ = true;
                 return now;
             }
             waiting_ = false;
-            if (now > end_ + MostLag) end_ = now;
+            if (!counting_ || now > end_ + MostLag) end_ = now;
+            counting_ = true;
             end_ += Period(speed_);
         }
         return end_;
@@ -95,6 +97,7 @@ private:
     bool paused_ = false;
     bool nextAllowed_ = false;   // paused: the user asked for one more step
     bool waiting_ = false;       // a step waits for the pause to let it go
+    bool counting_ = false;      // whether a step has been held yet, so that end_ means something
     int64_t speed_ = FirstSpeed;
     Clock::time_point end_;      // when the hold of the latest step ends
 };

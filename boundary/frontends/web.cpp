@@ -284,22 +284,15 @@ private:
         PageWake();
     }
 
-    // The browser's steady clock starts with the page: read as it is, a schedule that has not
-    // begun would look like a step shown a moment ago, and the first steps would go unheld. So
-    // slow motion's clock starts past the longest lag and the longest hold (a second, at 1 px/s).
-    static slow::Clock::time_point Now() {
-        return slow::Clock::now() + slow::SlowMotion::MostLag + std::chrono::seconds(1);
-    }
-
     void Hold(const Screen& s) {
-        slow::Clock::time_point until = slow_.Step(Now());
-        for (slow::Clock::time_point now = Now(); until - now >= std::chrono::milliseconds(1); now = Now()) {
+        slow::Clock::time_point until = slow_.Step(slow::Clock::now());
+        for (auto now = slow::Clock::now(); until - now >= std::chrono::milliseconds(1); now = slow::Clock::now()) {
             changed_ = false;
             canvas.Show(s);
             const bool forever = until == slow::Clock::time_point::max();
             PageSleep(forever ? UntilWoken : std::chrono::duration<double, std::milli>(until - now).count());
             EndIfRestarted();
-            if (changed_) until = slow_.Again(Now());
+            if (changed_) until = slow_.Again(slow::Clock::now());
         }
     }
 

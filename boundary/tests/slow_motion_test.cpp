@@ -60,6 +60,15 @@ TEST(SlowMotion, AProgramThatFellBehindIsCountedAfresh) {
     EXPECT_EQ(slow.Step(T0 + 2s), T0 + 2s + 5ms);   // it waited for a key
 }
 
+// A clock that starts with its program (the browser's does) holds the first steps too.
+TEST(SlowMotion, TheFirstStepsAreHeldWhenTheClockHasJustStarted) {
+    SlowMotion slow;
+    slow.Toggle();
+    const Clock::time_point start{};
+    EXPECT_EQ(slow.Step(start + 1ms), start + 6ms);
+    EXPECT_EQ(slow.Step(start + 2ms), start + 11ms);
+}
+
 TEST(SlowMotion, PausedAStepWaitsUntilNextLetsItGo) {
     SlowMotion slow;
     slow.TogglePause();   // turns slow motion on, paused
