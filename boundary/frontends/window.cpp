@@ -18,12 +18,12 @@
 #include "../machine.h"
 #include "../snapshot.h"
 #include "../stop.h"
+#include "slow_motion.h"
 #include "window_keys.h"
 #include "window_magnifier.h"
 #include "window_pacing.h"
 #include "window_picture.h"
 #include "window_scaler.h"
-#include "slow_motion.h"
 
 namespace pc {
 namespace {
