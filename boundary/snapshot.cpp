@@ -1,6 +1,9 @@
 #include "boundary/snapshot.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 
 #include "boundary/png.h"
@@ -17,12 +20,16 @@ bool WriteLines(const std::string& path, const Screen& s) {
 
 }  // namespace
 
+// Each file is written beside its name and renamed into place when whole: whoever waits for it
+// (a script, a test, a viewer) never reads half a picture, and a failed write leaves none.
 std::vector<UnwrittenFile> WriteSnapshot(const std::string& base, const Screen& s) {
     std::vector<UnwrittenFile> unwritten;
     const auto write = [&unwritten](const std::string& path, auto&& writer) {
+        const std::string beside = path + "." + std::to_string(getpid()) + ".tmp";
         errno = 0;
-        if (writer(path)) return;
+        if (writer(beside) && std::rename(beside.c_str(), path.c_str()) == 0) return;
         const int why = errno;   // taken before anything else can change it
+        std::remove(beside.c_str());
         unwritten.push_back({path, why});
     };
     write(base + ".png", [&s](const std::string& path) { return WritePng(path, Render(s)); });

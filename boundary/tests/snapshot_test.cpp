@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "boundary/png.h"
@@ -90,6 +91,19 @@ TEST_F(Snapshot, APictureThatCannotBeWrittenLeavesTheLinesWritten) {
     EXPECT_EQ(unwritten[0].path, Base("shot") + ".png");
     EXPECT_EQ(unwritten[0].error, EISDIR);
     EXPECT_EQ(FileBytes(dir / "shot.txt").substr(0, 2), "A\n");
+}
+
+// The files appear under their names only when whole (renamed into place), and nothing is left
+// beside them, whether the writing worked or not.
+TEST_F(Snapshot, NothingIsLeftBesideTheNames) {
+    fs::create_directory(dir / "blocked.png");
+    pc::Screen s;
+    s.SetMode(pc::Mode::Text80x25);
+    EXPECT_TRUE(pc::WriteSnapshot(Base("shot"), s).empty());
+    EXPECT_EQ(pc::WriteSnapshot(Base("blocked"), s).size(), 1u);
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"blocked.png", "blocked.txt", "shot.png", "shot.txt"}));
 }
 
 }  // namespace
