@@ -16,6 +16,13 @@ constexpr int64_t SlowestSpeed = 1;         // steps a second
 constexpr int64_t FastestSpeed = 100'000;
 constexpr int64_t FirstSpeed = 200;
 
+// The keys of slow motion (with Alt alone, in the window and on the page): on and off, faster,
+// slower, paused and one step on. They never reach a program. The page's buttons give them by
+// these numbers.
+enum class ViewKey : uint8_t { SlowMotion = 0, Faster = 1, Slower = 2, Pause = 3, NextStep = 4 };
+// Whether holding the key down repeats it: speed and steps follow repeats, switches do not.
+inline bool Repeats(ViewKey k) { return k == ViewKey::Faster || k == ViewKey::Slower || k == ViewKey::NextStep; }
+
 class SlowMotion {
 public:
     // A program that fell behind by more than this (it waited for a key, the machine was busy)
@@ -30,6 +37,17 @@ public:
     std::string State() const {
         if (!on_) return {};
         return paused_ ? "paused" : "slow, " + std::to_string(speed_) + " px/s";
+    }
+
+    // What a key does; the speed changes only while slow motion is on.
+    void Press(ViewKey k) {
+        switch (k) {
+            case ViewKey::SlowMotion: Toggle(); break;
+            case ViewKey::Faster: if (on_) Faster(); break;
+            case ViewKey::Slower: if (on_) Slower(); break;
+            case ViewKey::Pause: TogglePause(); break;
+            case ViewKey::NextStep: Next(); break;
+        }
     }
 
     // On at the speed last picked, or off (no longer paused).

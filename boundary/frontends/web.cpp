@@ -118,7 +118,7 @@ void ViewKeyPressed(ViewKey k);
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     if (const std::optional<ViewKey> view = ViewKeyOf(Browser(*e))) {
-        if (!e->repeat || Repeats(*view)) ViewKeyPressed(*view);
+        if (!e->repeat || slow::Repeats(*view)) ViewKeyPressed(*view);
         return EM_TRUE;
     }
     const std::optional<KeyEvent> ev = PressOf(Browser(*e));
@@ -247,13 +247,7 @@ class SlowView final : public ScreenWatch {
 public:
     // A view key, from the keyboard or the page's buttons.
     void Take(ViewKey k) {
-        switch (k) {
-            case ViewKey::SlowMotion: slow_.Toggle(); break;
-            case ViewKey::Faster: if (slow_.On()) slow_.Faster(); break;
-            case ViewKey::Slower: if (slow_.On()) slow_.Slower(); break;
-            case ViewKey::Pause: slow_.TogglePause(); break;
-            case ViewKey::NextStep: slow_.Next(); break;
-        }
+        slow_.Press(k);
         Changed();
     }
     // The page's speed slider.

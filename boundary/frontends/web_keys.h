@@ -3,11 +3,11 @@
 // key types, as the window gives them.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "../frontend.h"
+#include "slow_motion.h"
 
 namespace pc {
 
@@ -24,11 +24,8 @@ std::optional<KeyEvent> PressOf(const BrowserKey& k);
 // The key event of a release; nullopt for a key that holds no PC key.
 std::optional<KeyEvent> ReleaseOf(std::string_view code);
 
-// The teaching view's keys, with Alt alone: slow motion on and off, faster, slower, paused and
-// one step on. They never reach a program. The page's buttons give them by these numbers.
-enum class ViewKey : uint8_t { SlowMotion = 0, Faster = 1, Slower = 2, Pause = 3, NextStep = 4 };
+// The key of slow motion a press with Alt alone gives, if any.
+using slow::ViewKey;
 std::optional<ViewKey> ViewKeyOf(const BrowserKey& k);
-// Whether holding the key down repeats it: speed and steps follow repeats, switches do not.
-inline bool Repeats(ViewKey k) { return k == ViewKey::Faster || k == ViewKey::Slower || k == ViewKey::NextStep; }
 
 }  // namespace pc

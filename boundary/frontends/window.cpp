@@ -45,14 +45,19 @@ constexpr milliseconds LongestSleep{100};
 
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
-// With Alt, the keys of the teaching view: the magnifier, and slow motion on and off, faster,
-// slower, paused and one step on.
+// With Alt, the keys of the teaching view: the magnifier and slow motion's.
 constexpr SDL_Scancode MagnifierKey = SDL_SCANCODE_M;
-constexpr SDL_Scancode SlowMotionKey = SDL_SCANCODE_S;
-constexpr SDL_Scancode FasterKey = SDL_SCANCODE_UP;
-constexpr SDL_Scancode SlowerKey = SDL_SCANCODE_DOWN;
-constexpr SDL_Scancode PauseKey = SDL_SCANCODE_P;
-constexpr SDL_Scancode NextStepKey = SDL_SCANCODE_N;
+
+std::optional<slow::ViewKey> SlowMotionKey(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_S: return slow::ViewKey::SlowMotion;
+        case SDL_SCANCODE_UP: return slow::ViewKey::Faster;
+        case SDL_SCANCODE_DOWN: return slow::ViewKey::Slower;
+        case SDL_SCANCODE_P: return slow::ViewKey::Pause;
+        case SDL_SCANCODE_N: return slow::ViewKey::NextStep;
+        default: return std::nullopt;
+    }
+}
 
 // The X connection under a window on X11 (socket -1 elsewhere), and whether Xlib holds events
 // it has already read from the socket, which a sleep on the socket would not see.
@@ -300,16 +305,14 @@ private:
     }
 
     // The teaching view's keys, with Alt: whether sc is one. Those that switch something
-    // ignore the key's repeats; speed and steps follow them.
+    // ignore the key's repeats.
     bool ViewKey(SDL_Scancode sc, bool repeat) {
-        switch (sc) {
-            case MagnifierKey: if (!repeat) magnifier_ = !magnifier_; break;
-            case SlowMotionKey: if (!repeat) slow_.Toggle(); break;
-            case PauseKey: if (!repeat) slow_.TogglePause(); break;
-            case FasterKey: if (slow_.On()) slow_.Faster(); break;
-            case SlowerKey: if (slow_.On()) slow_.Slower(); break;
-            case NextStepKey: slow_.Next(); break;
-            default: return false;
+        if (sc == MagnifierKey) {
+            if (!repeat) magnifier_ = !magnifier_;
+        } else if (const std::optional<slow::ViewKey> k = SlowMotionKey(sc)) {
+            if (!repeat || slow::Repeats(*k)) slow_.Press(*k);
+        } else {
+            return false;
         }
         WatchWhileSlow();
         viewKeyPressed_ = true;

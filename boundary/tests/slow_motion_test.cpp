@@ -37,6 +37,21 @@ TEST(SlowMotion, KeysDoubleAndHalveTheSpeedWithinOneToAHundredThousand) {
                                           12, 6, 3, 1, 1, 1, 1}));
 }
 
+// The keys as the window and the page give them: the speed keys do nothing while it is off.
+TEST(SlowMotion, KeysChangeTheSpeedOnlyWhileItIsOn) {
+    SlowMotion slow;
+    slow.Press(pc::slow::ViewKey::Faster);
+    EXPECT_FALSE(slow.On());
+    EXPECT_EQ(slow.Speed(), 200);
+    slow.Press(pc::slow::ViewKey::SlowMotion);
+    slow.Press(pc::slow::ViewKey::Slower);
+    EXPECT_EQ(slow.State(), "slow, 100 px/s");
+    slow.Press(pc::slow::ViewKey::Pause);
+    EXPECT_EQ(slow.State(), "paused");
+    slow.Press(pc::slow::ViewKey::NextStep);
+    EXPECT_EQ(slow.Step(T0), T0);   // the one step Next let go
+}
+
 TEST(SlowMotion, StepsHoldTheProgramAsLongAsTheirCountAtTheSpeed) {
     for (const int64_t speed : {1, 200, 100000}) {
         SlowMotion slow;

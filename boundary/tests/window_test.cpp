@@ -274,18 +274,25 @@ pc::Image ReadPicture(const fs::path& png) {
     return img;
 }
 
+// A headless run of program in folder from script: exit code 0 and its end snapshot.
+pc::Image HeadlessEnd(const std::string& program, const fs::path& folder, const std::string& script) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "script.txt") << script;
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = xsession::Spawn({program},
+                                      {"RASTERLAB_DISPLAY=headless", "RASTERLAB_INPUT=" + (folder / "script.txt").string(),
+                                       "RASTERLAB_SNAPSHOTS=" + (folder / "snaps").string()},
+                                      folder.string(), quiet);
+    close(quiet);
+    EXPECT_EQ(xsession::WaitExit(pid, 60s), 0) << program;
+    return ReadPicture(folder / "snaps" / "end.png");
+}
+
 // The viewer's steps headless after {down Left}: the screen after each of first..last frames.
 std::map<int, pc::Image> HeadlessTurns(const fs::path& dir, int first, int last) {
     std::string script = "{Enter}{down Left}";
     for (int n = first; n <= last; ++n) script += "{frames " + std::to_string(n) + "}{snap f" + std::to_string(n) + "}";
-    std::ofstream(dir / "script.txt") << script << "{up Left}{down Esc}";
-    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = xsession::Spawn({Shade3d},
-                                      {"RASTERLAB_DISPLAY=headless", "RASTERLAB_INPUT=" + (dir / "script.txt").string(),
-                                       "RASTERLAB_SNAPSHOTS=" + (dir / "snaps").string()},
-                                      dir.string(), quiet);
-    close(quiet);
-    EXPECT_EQ(xsession::WaitExit(pid, 60s), 0);
+    HeadlessEnd(Shade3d, dir, script + "{up Left}{down Esc}");
     std::map<int, pc::Image> turns;
     for (int n = first; n <= last; ++n) turns[n] = ReadPicture(dir / "snaps" / ("f" + std::to_string(n) + ".png"));
     return turns;
@@ -351,20 +358,6 @@ TEST(WindowShade3dClosed, EndsWithExitCode255EveryTimeOf200) {
 constexpr const char* Title = "rasterlab-window-test";
 
 // --- Slow motion ---------------------------------------------------------------------------
-
-// A headless run of program in folder from script: exit code 0 and its end snapshot.
-pc::Image HeadlessEnd(const std::string& program, const fs::path& folder, const std::string& script) {
-    fs::create_directories(folder);
-    std::ofstream(folder / "script.txt") << script;
-    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = xsession::Spawn({program},
-                                      {"RASTERLAB_DISPLAY=headless", "RASTERLAB_INPUT=" + (folder / "script.txt").string(),
-                                       "RASTERLAB_SNAPSHOTS=" + (folder / "snaps").string()},
-                                      folder.string(), quiet);
-    close(quiet);
-    EXPECT_EQ(xsession::WaitExit(pid, 60s), 0) << program;
-    return ReadPicture(folder / "snaps" / "end.png");
-}
 
 size_t SetPixels(const pc::Image& picture) {
     return size_t(std::count_if(picture.index.begin(), picture.index.end(), [](uint8_t c) { return c != 0; }));
