@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +24,7 @@
 #include "boundary/frontends/window.h"
 #include "boundary/frontends/window_scaler.h"
 #include "boundary/screen.h"
+#include "testing/child_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -35,7 +35,7 @@ namespace {
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
 
 // Starts linerast in dir, in a window on the bench's display; it dies with the bench.
-pid_t StartLinerast(const fs::path& dir) {
+rasterlab::ChildProcess StartLinerast(const fs::path& dir) {
     const pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -44,22 +44,12 @@ pid_t StartLinerast(const fs::path& dir) {
         execl(Linerast.c_str(), Linerast.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    return pid;
+    return rasterlab::ChildProcess(pid);
 }
 
-// The exit code of pid, or -1 when it has not ended within the time (it is then killed).
-int WaitExit(pid_t pid, std::chrono::milliseconds within) {
-    const auto until = Clock::now() + within;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() >= until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            return -1;
-        }
-        poll(nullptr, 0, 5);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// The exit code of linerast, or -1 when it has not ended within the time (it is then killed).
+int WaitExit(rasterlab::ChildProcess& linerast, std::chrono::milliseconds within) {
+    return linerast.EndWithin(within).value_or(-1);
 }
 
 // What xdotool prints on the bench's display, or nothing when it fails. Quiet: a window that
@@ -113,33 +103,33 @@ struct ScratchDir {
 void LinerastWaiting(benchmark::State& state) {
     ScratchDir dir;
     for (auto _ : state) {
-        const pid_t pid = StartLinerast(dir.path);
+        rasterlab::ChildProcess linerast = StartLinerast(dir.path);
         const auto start = Clock::now();
         std::string window;
         while ((window = VisibleWindow("linerast")).empty() && Clock::now() - start < 10s) {}
         if (window.empty() || !Xdotool({"windowfocus", "--sync", window})) {
             state.SkipWithError("linerast's window did not show");
-            WaitExit(pid, 0ms);
+            linerast.Kill();
             break;
         }
         poll(nullptr, 0, 500);   // past the start-up
-        double cpu = CpuSeconds(pid);
+        double cpu = CpuSeconds(linerast.Pid());
         poll(nullptr, 0, 5000);
-        state.counters["line_wait_cpu_%"] = (CpuSeconds(pid) - cpu) / 5.0 * 100.0;
+        state.counters["line_wait_cpu_%"] = (CpuSeconds(linerast.Pid()) - cpu) / 5.0 * 100.0;
 
         Xdotool({"type", "0 0 8 2 5"});
         Xdotool({"key", "Return", "F12"});
         // The screenshot is taken at the first poll after the drawings.
         if (!Appears(dir.path / "rasterlab-linerast-1.png", 10s)) {
             state.SkipWithError("linerast did not reach its key poll");
-            WaitExit(pid, 0ms);
+            linerast.Kill();
             break;
         }
-        cpu = CpuSeconds(pid);
+        cpu = CpuSeconds(linerast.Pid());
         poll(nullptr, 0, 5000);
-        state.counters["key_poll_cpu_%"] = (CpuSeconds(pid) - cpu) / 5.0 * 100.0;
+        state.counters["key_poll_cpu_%"] = (CpuSeconds(linerast.Pid()) - cpu) / 5.0 * 100.0;
         Xdotool({"key", "space"});
-        if (WaitExit(pid, 10s) != 0) state.SkipWithError("linerast did not end with exit code 0");
+        if (WaitExit(linerast, 10s) != 0) state.SkipWithError("linerast did not end with exit code 0");
         fs::remove(dir.path / "rasterlab-linerast-1.png");
     }
 }
@@ -151,11 +141,11 @@ void LinerastStartToVisibleWindow(benchmark::State& state) {
     ScratchDir dir;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const pid_t pid = StartLinerast(dir.path);
+        rasterlab::ChildProcess linerast = StartLinerast(dir.path);
         while (VisibleWindow("linerast").empty() && Clock::now() - start < 10s) {}
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        kill(pid, SIGTERM);
-        if (WaitExit(pid, 10s) != 255) state.SkipWithError("linerast did not end on SIGTERM");
+        linerast.Signal(SIGTERM);
+        if (WaitExit(linerast, 10s) != 255) state.SkipWithError("linerast did not end on SIGTERM");
     }
 }
 BENCHMARK(LinerastStartToVisibleWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "testing/child_process.h"
 #include "testing/program_run.h"
 
 namespace {
 
+using rasterlab::ChildProcess;
 using rasterlab::RunBuilt;
 
 std::string Exe(const std::string& program) {
@@ -153,17 +154,8 @@ TEST_F(Runner, ATenMegabyteScriptRunsInAHundredMegabytes) {
     EXPECT_NE(Out().find("До свидания"), std::string::npos);
 }
 
-// A child process that ends within a few seconds or is made to.
-int WaitForExit(pid_t pid) {
-    int status = 0;
-    for (int tries = 0; tries < 1000; ++tries) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return rasterlab::ExitCodeOf(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
+// The exit code of a child process that ends within a few seconds or is made to (-1).
+int WaitForExit(ChildProcess& child) { return child.EndWithin(std::chrono::seconds(10)).value_or(-1); }
 
 // Reads fd until its end (or ten seconds of silence).
 std::string ReadToEnd(int fd) {
@@ -180,7 +172,7 @@ std::string ReadToEnd(int fd) {
 
 // Starts the built program headless in the current folder with standard input and output on
 // the given descriptors (closed here) and standard error to err.txt.
-pid_t StartHeadless(const std::string& program, int input, int output, const char* script) {
+ChildProcess StartHeadless(const std::string& program, int input, int output, const char* script) {
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(input, STDIN_FILENO);
@@ -193,7 +185,7 @@ pid_t StartHeadless(const std::string& program, int input, int output, const cha
     }
     close(input);
     close(output);
-    return pid;
+    return ChildProcess(pid);
 }
 
 // Whether the process catches the signal (its handler is in place).
@@ -221,13 +213,13 @@ TEST_F(Runner, StopSignalsEndAHeadlessRunWith255AndOneLine) {
         int out[2];
         ASSERT_EQ(pipe(out), 0);
         const int output = out[0];
-        const pid_t pid = StartHeadless("clip3d", open("/dev/null", O_RDONLY), out[1], "script.txt");
+        ChildProcess run = StartHeadless("clip3d", open("/dev/null", O_RDONLY), out[1], "script.txt");
         pollfd started{output, POLLIN, 0};
         ASSERT_EQ(poll(&started, 1, 10000), 1);   // the program runs: its signals are caught
-        kill(pid, stop.signal);
+        run.Signal(stop.signal);
         ReadToEnd(output);
         close(output);
-        EXPECT_EQ(WaitForExit(pid), 255);
+        EXPECT_EQ(WaitForExit(run), 255);
         EXPECT_EQ(Err(), std::string("headless: stopped by ") + stop.name + " (exit code 255)\n");
     }
 }
@@ -238,11 +230,11 @@ TEST_F(Runner, StopSignalsEndARunWaitingForItsScript) {
         int in[2];
         ASSERT_EQ(pipe(in), 0);
         const int typing = in[1];   // kept open: the script never ends
-        const pid_t pid = StartHeadless("clip3d", in[0], open("/dev/null", O_WRONLY), nullptr);
-        for (int tries = 0; tries < 1000 && !Catches(pid, stop.signal); ++tries)
+        ChildProcess run = StartHeadless("clip3d", in[0], open("/dev/null", O_WRONLY), nullptr);
+        for (int tries = 0; tries < 1000 && !Catches(run.Pid(), stop.signal); ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        kill(pid, stop.signal);
-        EXPECT_EQ(WaitForExit(pid), 255);
+        run.Signal(stop.signal);
+        EXPECT_EQ(WaitForExit(run), 255);
         close(typing);
         EXPECT_EQ(Err(), std::string("clip3d: stopped by ") + stop.name + " (exit code 255)\n");
     }
@@ -260,6 +252,7 @@ TerminalRun RunInTerminal(const std::string& program, const std::vector<std::str
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid < 0) return {-2, ""};
+    ChildProcess run(pid);
     if (pid == 0) {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "RASTERLAB_DISPLAY", "RASTERLAB_INPUT"})
             unsetenv(name);
@@ -267,10 +260,10 @@ TerminalRun RunInTerminal(const std::string& program, const std::vector<std::str
         execl(Exe(program).c_str(), program.c_str(), nullptr);
         _exit(127);
     }
-    if (!typed.empty() && write(terminal, typed.data(), typed.size()) != ssize_t(typed.size())) kill(pid, SIGKILL);
+    if (!typed.empty() && write(terminal, typed.data(), typed.size()) != ssize_t(typed.size())) run.Kill();
     std::string output = ReadToEnd(terminal);
     close(terminal);
-    return {WaitForExit(pid), output};
+    return {WaitForExit(run), output};
 }
 
 TEST_F(Runner, WithNoDisplayATerminalIsToldHowToRunHeadless) {

@@ -69,7 +69,7 @@ struct WindowProgram : ::testing::Test {
     fs::path dir = dirFolder.path();
     fs::path scratch = scratchFolder.path();
     std::string name;
-    pid_t pid = -1;
+    rasterlab::ChildProcess process;
     xsession::XClient::Window window = 0;
 
     void Start(const std::string& program, const std::vector<std::string>& more = {}) {
@@ -79,25 +79,21 @@ struct WindowProgram : ::testing::Test {
         const int err = open((scratch / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), scratch.string());
         settings.insert(settings.end(), more.begin(), more.end());
-        pid = xsession::Spawn({program}, settings, dir.string(), quiet, err);
+        process = xsession::Spawn({program}, settings, dir.string(), quiet, err);
         close(quiet);
         close(err);
-        ASSERT_GT(pid, 0);
-        const std::optional<xsession::XClient::Window> shown = x.FocusWindow(pid);
+        ASSERT_TRUE(process.Started());
+        const std::optional<xsession::XClient::Window> shown = x.FocusWindow(process.Pid());
         ASSERT_TRUE(shown) << program << "'s window did not show";
         window = *shown;
     }
     void TearDown() override {
-        if (pid > 0) xsession::WaitExit(pid, 0ms);
+        process.Kill();
         fs::remove_all(dir);
         fs::remove_all(scratch);
     }
-    std::optional<int> End(std::chrono::milliseconds within) {
-        const std::optional<int> code = xsession::WaitExit(pid, within);
-        pid = -1;
-        return code;
-    }
-    bool Running() { return waitpid(pid, nullptr, WNOHANG) == 0; }
+    std::optional<int> End(std::chrono::milliseconds within) { return process.EndWithin(within); }
+    bool Running() { return !process.Poll(); }
     // The window's title once it is expected, or what it is after five seconds.
     std::string TitleBecomes(const std::string& expected) const {
         const auto until = std::chrono::steady_clock::now() + 5s;
@@ -177,7 +173,7 @@ void PrintTo(const Ending& e, std::ostream* out) {
 
 // Ends the program the given way.
 bool EndProgram(WindowProgram& p, const Ending& e) {
-    if (e.signal) return kill(p.pid, e.signal) == 0;
+    if (e.signal) return p.process.Signal(e.signal);
     if (e.closing) return p.x.CloseWindow(p.window);
     return p.x.Xdotool({"key", e.keys});
 }
@@ -279,12 +275,13 @@ pc::Image HeadlessEnd(const std::string& program, const fs::path& folder, const 
     fs::create_directories(folder);
     std::ofstream(folder / "script.txt") << script;
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = xsession::Spawn({program},
-                                      {"RASTERLAB_DISPLAY=headless", "RASTERLAB_INPUT=" + (folder / "script.txt").string(),
-                                       "RASTERLAB_SNAPSHOTS=" + (folder / "snaps").string()},
-                                      folder.string(), quiet);
+    rasterlab::ChildProcess run = xsession::Spawn(
+        {program},
+        {"RASTERLAB_DISPLAY=headless", "RASTERLAB_INPUT=" + (folder / "script.txt").string(),
+         "RASTERLAB_SNAPSHOTS=" + (folder / "snaps").string()},
+        folder.string(), quiet);
     close(quiet);
-    EXPECT_EQ(xsession::WaitExit(pid, 60s), 0) << program;
+    EXPECT_EQ(run.EndWithin(60s), 0) << program;
     return ReadPicture(folder / "snaps" / "end.png");
 }
 
@@ -339,14 +336,14 @@ TEST(WindowShade3dClosed, EndsWithExitCode255EveryTimeOf200) {
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     std::map<int, int> codes;   // exit code (-1: did not end) -> runs
     for (int i = 0; i < 200; ++i) {
-        const pid_t pid = xsession::Spawn({Shade3d}, settings, dir.string(), quiet);
-        const std::optional<xsession::XClient::Window> window = x.FocusWindow(pid);
+        rasterlab::ChildProcess shade3d = xsession::Spawn({Shade3d}, settings, dir.string(), quiet);
+        const std::optional<xsession::XClient::Window> window = x.FocusWindow(shade3d.Pid());
         if (window) {
             if (i % 4 == 3) x.Xdotool({"key", "Return"});   // while the solid turns
             poll(nullptr, 0, i % 5 * 7);                       // at different moments of its waits
             x.CloseWindow(*window);
         }
-        ++codes[xsession::WaitExit(pid, 5s).value_or(-1)];
+        ++codes[shade3d.EndWithin(5s).value_or(-1)];
     }
     close(quiet);
     fs::remove_all(dir);
@@ -371,7 +368,7 @@ std::chrono::milliseconds StepsAt(size_t n, int speed) { return std::chrono::mil
 TEST_F(WindowProgram, SeedfillInSlowMotionTakesItsPixelsAtTheSpeedAndDrawsTheSame) {
     const int speed = 10000;
     const auto began = std::chrono::steady_clock::now();
-    Start(Seedfill, {"RASTERLAB_SLOW=" + std::to_string(speed)});
+    ASSERT_NO_FATAL_FAILURE(Start(Seedfill, {"RASTERLAB_SLOW=" + std::to_string(speed)}));
     EXPECT_EQ(TitleBecomes("seedfill  slow, 10000 px/s"), "seedfill  slow, 10000 px/s");
     const fs::path drawn = Screenshot(1);   // taken when it waits for Enter, with all drawn
     ASSERT_NE(drawn, fs::path());
@@ -410,7 +407,7 @@ TEST_F(WindowLinerast, InSlowMotionWritesTheSameTablesAndDrawsTheSame) {
 
 // Alt+P holds the program where it is: it does not reach its wait for Enter until Alt+P again.
 TEST_F(WindowProgram, SlowMotionPausedHoldsTheProgramUntilItGoesOn) {
-    Start(Seedfill, {"RASTERLAB_SLOW=5000"});
+    ASSERT_NO_FATAL_FAILURE(Start(Seedfill, {"RASTERLAB_SLOW=5000"}));
     ASSERT_TRUE(x.Xdotool({"key", "alt+p", "F12"}));
     EXPECT_EQ(TitleBecomes("seedfill  paused"), "seedfill  paused");
     poll(nullptr, 0, 1500);
@@ -456,16 +453,16 @@ struct Window : ::testing::Test {
     std::vector<pc::KeyEvent> Type(const std::vector<std::string>& xdotool, size_t n) {
         std::vector<std::string> argv{"xdotool"};
         argv.insert(argv.end(), xdotool.begin(), xdotool.end());
-        const pid_t typist = xsession::Spawn(argv, {x.Setting()});
-        bool typing = typist > 0;
+        rasterlab::ChildProcess typist = xsession::Spawn(argv, {x.Setting()});
+        bool typing = typist.Started();
         std::vector<pc::KeyEvent> got;
         const auto until = std::chrono::steady_clock::now() + 5s;
         while ((typing || got.size() < n) && std::chrono::steady_clock::now() < until) {
             if (auto ev = window->LookAtKeyboard(pc::Look::Poll, screen)) got.push_back(*ev);
             else window->PassTime(1, screen);
-            if (typing && waitpid(typist, nullptr, WNOHANG) == typist) typing = false;
+            typing = typing && !typist.Poll();
         }
-        if (typing) xsession::WaitExit(typist, 0ms);
+        typist.Kill();
         for (int i = 0; i < 10; ++i) {
             if (auto ev = window->LookAtKeyboard(pc::Look::Poll, screen)) got.push_back(*ev);
             else window->PassTime(5, screen);
@@ -963,13 +960,13 @@ TEST_F(Window, PollingForAKeyCostsNoCpuWorthMeasuringYetAKeyComesAtOnce) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(CpuSeconds() - cpu, 0.05 * wall);
 
-    const pid_t typist = xsession::Spawn({"xdotool", "key", "a"}, {x.Setting()});
+    rasterlab::ChildProcess typist = xsession::Spawn({"xdotool", "key", "a"}, {x.Setting()});
     std::optional<std::chrono::steady_clock::time_point> typed;
     const auto until = std::chrono::steady_clock::now() + 5s;
     while (!poll() && std::chrono::steady_clock::now() < until)
-        if (!typed && waitpid(typist, nullptr, WNOHANG) == typist) typed = std::chrono::steady_clock::now();
+        if (!typed && typist.Poll()) typed = std::chrono::steady_clock::now();
     const auto came = std::chrono::steady_clock::now();
-    if (!typed) EXPECT_EQ(xsession::WaitExit(typist, 1s), 0);   // the key came before xdotool ended
+    if (!typed) EXPECT_EQ(typist.EndWithin(1s), 0);   // the key came before xdotool ended
     else EXPECT_LT(came - *typed, 100ms);
     EXPECT_LT(came, until);
 }
@@ -993,11 +990,11 @@ TEST_F(Window, ViewerStepsAre70ASecondOfRealTime) {
 TEST_F(Window, AnEndWithAnErrorWaitsForAKeyTypedAfterIt) {
     Type({"key", "a"}, 0);   // looked at: gone
     ASSERT_TRUE(x.Xdotool({"key", "b"}));   // typed before the end, never looked at
-    const pid_t typist = xsession::Spawn({"xdotool", "sleep", "0.5", "key", "c"}, {x.Setting()});
+    rasterlab::ChildProcess typist = xsession::Spawn({"xdotool", "sleep", "0.5", "key", "c"}, {x.Setting()});
     const auto start = std::chrono::steady_clock::now();
     window->Ending(screen, 106);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
-    EXPECT_EQ(xsession::WaitExit(typist, 5s), 0);
+    EXPECT_EQ(typist.EndWithin(5s), 0);
 
     const auto end = std::chrono::steady_clock::now();
     window->Ending(screen, 0);

@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
 #include "window_x_client.h"
 
 extern char** environ;
@@ -25,8 +25,8 @@ extern char** environ;
 namespace xsession {
 
 // Starts argv[0] (looked up on PATH) with extra "NAME=value" settings in dir, its standard
-// output and error to the given files unless -1; -1 when it cannot.
-inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& settings = {},
+// output and error to the given files unless -1; no child when it cannot.
+inline rasterlab::ChildProcess Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& settings = {},
                    const std::string& dir = "", int stdoutFd = -1, int stderrFd = -1) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -51,25 +51,7 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
         execvpe(args[0], args.data(), envp.data());
         _exit(127);
     }
-    return pid;
-}
-
-// The exit code of pid, or nothing if it has not ended within the time (then it is killed).
-inline std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds within) {
-    const auto until = std::chrono::steady_clock::now() + within;
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            if (WIFEXITED(status)) return WEXITSTATUS(status);
-            return 128 + WTERMSIG(status);
-        }
-        if (done < 0 || std::chrono::steady_clock::now() >= until) break;
-        poll(nullptr, 0, 5);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return std::nullopt;
+    return rasterlab::ChildProcess(pid);
 }
 
 // Runs a command to its end and returns its standard output; nothing when it fails. Quiet:
@@ -81,7 +63,7 @@ inline std::optional<std::string> Output(const std::vector<std::string>& argv,
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     const int null = quiet ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
-    const pid_t pid = Spawn(argv, settings, "", fds[1], null);
+    rasterlab::ChildProcess command = Spawn(argv, settings, "", fds[1], null);
     close(fds[1]);
     if (null >= 0) close(null);
     const auto until = std::chrono::steady_clock::now() + within;
@@ -96,9 +78,7 @@ inline std::optional<std::string> Output(const std::vector<std::string>& argv,
         out.append(buffer, size_t(n));
     }
     close(fds[0]);
-    if (pid < 0) return std::nullopt;
-    const std::optional<int> code = WaitExit(pid, std::chrono::milliseconds(100));
-    if (code != 0) return std::nullopt;
+    if (command.EndWithin(std::chrono::milliseconds(100)) != 0) return std::nullopt;
     return out;
 }
 
@@ -135,14 +115,14 @@ public:
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("no pipe for Xvfb");
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"});
+        server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"});
         close(fds[1]);
         std::string number;
         char c;
         pollfd p{fds[0], POLLIN, 0};
         while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (pid_ < 0 || number.empty()) {
+        if (!server_.Started() || number.empty()) {
             Stop();
             throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
         }
@@ -177,14 +157,11 @@ public:
 
 private:
     void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
+        server_.Signal(SIGTERM);
+        server_.EndWithin(std::chrono::seconds(10));
     }
 
-    pid_t pid_ = -1;
+    rasterlab::ChildProcess server_;
     std::string display_;
     XClient client_;
 };
