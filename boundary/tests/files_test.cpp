@@ -2,6 +2,7 @@
 #include "boundary/files.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "boundary/frontends/headless.h"
 #include "boundary/machine.h"
 #include "boundary/text.h"
+#include "testing/child_process.h"
 #include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"
 
@@ -295,12 +297,33 @@ TEST_F(Files, ANewTableHasThePermissionsOfAPlainNewFileAndAnOldOneKeepsItsOwn) {
     EXPECT_EQ(pc::IOResult(), 0);
 }
 
+// The user nobody, who owns no file of the test's but may write in a folder given to it.
+constexpr uid_t Nobody = 65534;
+
+// The input/output result of writing the table as a user who is not the superuser (who may
+// write any file): this process's own user, else nobody in a child process, the folder given
+// to it. Negative when the child could not become nobody or did not end.
+int ResultOfWritingAsAUser(const char* name) {
+    if (geteuid() != 0) {
+        WriteTable(name);
+        return pc::IOResult();
+    }
+    if (chown(".", Nobody, Nobody) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(255);
+        WriteTable(name);
+        _exit(pc::IOResult());
+    }
+    rasterlab::ChildProcess child(pid);
+    const int code = child.EndWithin(std::chrono::seconds(10)).value_or(-1);
+    return code == 255 ? -1 : code;
+}
+
 TEST_F(Files, ATableThatMayNotBeWrittenIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     Make("result.txt", "kept");
     ASSERT_EQ(chmod("result.txt", 0444), 0);
-    WriteTable("result.txt");
-    EXPECT_EQ(pc::IOResult(), pc::rte::AccessDenied);
+    EXPECT_EQ(ResultOfWritingAsAUser("result.txt"), pc::rte::AccessDenied);
     EXPECT_EQ(Contents("result.txt"), "kept");
     EXPECT_EQ(Entries(), std::set<std::string>{"result.txt"});
 }
