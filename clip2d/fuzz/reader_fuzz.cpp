@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
-
-#include <unistd.h>
+#include <system_error>
 
 #include "boundary/frontends/headless.h"
 #include "boundary/machine.h"
@@ -17,12 +17,31 @@ namespace {
 
 std::ostream quiet(nullptr);
 
-// The reader takes "data.txt" from the current directory: work in a directory of our own.
+// The reader takes "data.txt" from the current directory: the run works in a fresh directory
+// of its own, which goes with what it holds when the run ends.
+class WorkDir {
+public:
+    WorkDir() {
+        std::string name = (std::filesystem::temp_directory_path() / "clip2d_reader_fuzz_XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a directory " + name);
+        path_ = name;
+        std::filesystem::current_path(path_);
+    }
+    ~WorkDir() {
+        std::error_code ignored;
+        std::filesystem::current_path(path_.parent_path(), ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+
+private:
+    std::filesystem::path path_;
+};
+
 void StartOnce() {
+    static const WorkDir dir;
     static const bool started = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("clip2d_reader_fuzz_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
         pc::StartMachine(pc::MakeHeadless({"", "", &quiet, &quiet}));
         return true;
     }();
