@@ -74,10 +74,15 @@ export function url(path) {
 }
 
 // A new page that records what went wrong on it: console errors, uncaught exceptions, failed
-// requests.
+// requests, anything its content security policy refused.
 export async function openPage(path) {
   const page = await browser.newPage();
   page.problems = [];
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      console.error(`policy: ${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
+    });
+  });
   page.on('console', (message) => {
     if (message.type() === 'error') page.problems.push('console: ' + message.text());
   });
