@@ -99,6 +99,7 @@ test('every page runs under a policy that refuses script and style it does not s
       script: false, style: false, styleAttribute: false, handler: false, evaluated: false,
       refused: ['script-src', 'script-src-attr', 'script-src-elem', 'style-src-attr', 'style-src-elem'],
     }, path);
+    assert.ok(page.problems.some((problem) => problem.startsWith('console: policy: ')), `${path}: the refusals are among its problems`);
     await page.close();
   }
 });
