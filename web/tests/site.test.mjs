@@ -62,8 +62,8 @@ for (const demo of demos) {
   });
 }
 
-// The page's own scripts, the module and its files run; a script or a style written into the
-// page and eval are refused, and the refusal is reported.
+// The page's own scripts, the module and its files run; a script, a style or a handler written
+// into the page, a style attribute and a string run as code are refused, and each is reported.
 test('every page runs under a policy that refuses script and style it does not ship', async () => {
   for (const path of ['index.html', ...demos.map((demo) => `${demo}.html`)]) {
     const page = await openPage(path);
