@@ -11,7 +11,7 @@
 namespace pc {
 namespace {
 
-constexpr uint8_t Cr = 13, Lf = 10, Bs = 8;
+constexpr uint8_t Cr = 13, Lf = 10, Bs = 8, Tab = 9;
 constexpr size_t LineLimit = 127;   // what the line editor takes before Enter
 
 ConsoleState& C() { return TheMachine().console; }
@@ -89,9 +89,14 @@ void Output(const std::string& bytes) {
     ToTranscript(bytes);
 }
 
+// A Tab stays in the line as typed, for Read to skip as a blank, and shows as one blank cell,
+// so Backspace takes it back like any other character.
+uint8_t EchoOf(uint8_t key) { return key == Tab ? ' ' : key; }
+
 // The line editor: typed characters are echoed at the cursor, Backspace takes one back, Enter
 // ends the line. An extended key's two parts are dropped together.
 void TypeLine() {
+    std::string echo;
     std::string typed;
     for (;;) {
         const uint8_t key = ReadKey();
@@ -103,18 +108,20 @@ void TypeLine() {
         if (key == Bs) {
             if (!typed.empty()) {
                 typed.pop_back();
+                echo.pop_back();
                 Emit(Bs);
                 PutCell(' ');
             }
             continue;
         }
-        if (key < 32 || typed.size() >= LineLimit) continue;
+        if ((key < 32 && key != Tab) || typed.size() >= LineLimit) continue;
         typed += char(key);
-        Emit(key);
+        echo += char(EchoOf(key));
+        Emit(EchoOf(key));
     }
     Emit(Cr);
     Emit(Lf);
-    ToTranscript(typed + "\n");
+    ToTranscript(echo + "\n");
     C().line = typed + "\r\n";
     C().pos = 0;
 }

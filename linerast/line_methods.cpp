@@ -36,10 +36,12 @@ int16_t Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 std::vector<Step> TraceDda(Segment s, uint8_t colour) {
     const auto [X1, Y1, X2, Y2] = ToScreen(s);
-    const int adx = std::abs(Sub16(X2, X1)), ady = std::abs(Sub16(Y2, Y1));
-    const int L = adx >= ady ? adx : ady;
+    // The extents are 16-bit, as in Bresenham's method: |-32768| stays -32768, so the other
+    // extent counts the steps, and with both at -32768 there is none.
+    const int16_t adx = Wrap16(std::abs(Sub16(X2, X1))), ady = Wrap16(std::abs(Sub16(Y2, Y1)));
+    const int16_t L = adx >= ady ? adx : ady;
     std::vector<Step> steps;
-    if (L == 0) return steps;   // ends that coincide: no step
+    if (L <= 0) return steps;   // ends that coincide: no step
     const double dx = double(Sub16(X2, X1)) / L, dy = double(Sub16(Y2, Y1)) / L;
     double x = X1 + 0.5 * Sign(dx), y = Y1 + 0.5 * Sign(dy);
     for (int i = 1; i <= L; ++i) {

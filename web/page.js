@@ -50,7 +50,7 @@
 
   // The files of the run's folder, by name.
   function files() {
-    const all = {};
+    const all = Object.create(null);
     if (!module || !module.FS || !folder) return all;
     for (const name of module.FS.readdir(folder)) {
       const path = folder + '/' + name;
@@ -59,8 +59,9 @@
     return all;
   }
 
+  // Maps by name are objects without a prototype: a snap named __proto__ is kept as any other.
   const api = window.rasterlab = {
-    state: 'loading', exitCode: null, transcript: '', snaps: {}, screen, files,
+    state: 'loading', exitCode: null, transcript: '', snaps: Object.create(null), screen, files,
   };
 
   // --- The canvas --------------------------------------------------------------------------
@@ -360,7 +361,7 @@
       folder = runFolder;
       api.exitCode = null;
       api.transcript = '';
-      api.snaps = {};
+      api.snaps = Object.create(null);
       noticeList.replaceChildren();
       writeDataFile();
       if (!script) canvas.focus();

@@ -11,31 +11,64 @@ const types = {
   '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
 };
 
+// The path a request names, decoded; null when it names none: no path, or a percent-encoding
+// that is broken or not UTF-8.
+function pathOf(target) {
+  let path = target.split(/[?#]/, 1)[0];
+  if (!path.startsWith('/')) {   // the absolute form, http://host/path
+    try {
+      path = new URL(target).pathname;
+    } catch {
+      return null;
+    }
+  }
+  try {
+    path = decodeURIComponent(path);
+  } catch {
+    return null;
+  }
+  return path.startsWith('/') ? path : null;
+}
+
+// The size of the file under root that path names, -1 when there is none.
+function sizeOf(root, file) {
+  try {
+    if (file === root || file.startsWith(root + sep)) return statSync(file).isFile() ? statSync(file).size : -1;
+  } catch {
+    // no such file
+  }
+  return -1;
+}
+
+// A ?script= is part of the request line: requests up to 1 MB are read.
+const maxHeaderSize = 1024 * 1024;
+
 // Starts the server; resolves to it once it listens (server.address().port is the port).
 export function serve(folder, port = 0) {
   const root = resolve(folder);
-  const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    let size = -1;
-    try {
-      if (file === root || file.startsWith(root + sep)) size = statSync(file).isFile() ? statSync(file).size : -1;
-    } catch {
-      size = -1;
-    }
+  const server = createServer({ maxHeaderSize }, (request, response) => {
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405).end();
-    } else if (size < 0) {
-      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-    } else {
-      response.writeHead(200, {
-        'Content-Type': types[extname(file)] || 'application/octet-stream',
-        'Content-Length': size,
-        'Cache-Control': 'no-cache',
-      });
-      if (request.method === 'HEAD') response.end();
-      else createReadStream(file).pipe(response);
+      return;
     }
+    const path = pathOf(request.url);
+    if (path === null) {
+      response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request\n');
+      return;
+    }
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    const size = sizeOf(root, file);
+    if (size < 0) {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': types[extname(file)] || 'application/octet-stream',
+      'Content-Length': size,
+      'Cache-Control': 'no-cache',
+    });
+    if (request.method === 'HEAD') response.end();
+    else createReadStream(file).on('error', () => response.destroy()).pipe(response);
   });
   return new Promise((done, failed) => {
     server.once('error', failed);
@@ -51,5 +84,12 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   }
   const server = await serve(folder, Number(port || 0));
   console.log(`rasterlab: the demos are at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops the server)`);
-  for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));
+  // Ctrl+C ends it at once: connections still open, a browser's kept-alive ones too, are cut.
+  for (const signal of ['SIGINT', 'SIGTERM']) {
+    process.on(signal, () => {
+      server.close();
+      server.closeAllConnections();
+      process.exit(0);
+    });
+  }
 }

@@ -30,10 +30,12 @@ EM_JS(void, PageProgram, (const char* name, const char* help), {
     Module.rasterlabPage.program(UTF8ToString(name), UTF8ToString(help));
 });
 // A run begins in folder; the page puts its files there and answers with the script to run
-// (a malloc'd string) or 0 for the keyboard.
-EM_JS(char*, PageRunStarts, (const char* folder), {
+// (a malloc'd string of *length bytes, which may hold NULs) or 0 for the keyboard.
+EM_JS(char*, PageRunStarts, (const char* folder, int32_t* length), {
     var script = Module.rasterlabPage.runStarts(UTF8ToString(folder));
-    return script === null ? 0 : allocateUTF8(script);
+    if (script === null) return 0;
+    HEAP32[length >> 2] = lengthBytesUTF8(script);
+    return allocateUTF8(script);
 });
 EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, int firstRow, int rows), {
     var begin = rgba + firstRow * width * 4;
@@ -485,11 +487,12 @@ std::string RunFolder(int run) {
 
 // The page's choice for the run: a script, or the keyboard.
 std::unique_ptr<Frontend> MakeFrontend(const std::string& folder) {
-    char* script = PageRunStarts(folder.c_str());
+    int32_t length = 0;
+    char* script = PageRunStarts(folder.c_str(), &length);
     keyboard.Reset(script == nullptr);
     canvas.Start(script == nullptr);
     if (!script) return std::make_unique<KeyboardPage>();
-    std::string text = script;
+    std::string text(script, size_t(length));
     std::free(script);
     return MakeScriptedPage(std::move(text));
 }

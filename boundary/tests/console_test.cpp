@@ -30,6 +30,23 @@ TEST_F(Console, SeveralNumbersOnOneLineAnswerSeveralReads) {
     EXPECT_EQ(transcript.str(), "0 0 8\n2 5\n");
 }
 
+TEST_F(Console, TabsSeparateNumbersAndEchoAsBlanks) {
+    Start("0\t0{Tab}8\t2\t5\n");
+    int32_t v[5];
+    for (int32_t& x : v) ASSERT_TRUE(pc::ReadInt32(x));
+    EXPECT_EQ((std::vector<int32_t>(v, v + 5)), (std::vector<int32_t>{0, 0, 8, 2, 5}));
+    EXPECT_EQ(transcript.str(), "0 0 8 2 5\n");
+    EXPECT_EQ(pc::TextLines(pc::TheScreen())[0], "0 0 8 2 5");
+}
+
+TEST_F(Console, ATabIsOneCharacterOfTheLine) {
+    Start("a\tb\t{Backspace}\n");
+    std::string line;
+    for (char ch = 0; pc::ReadChar(ch) && ch != '\r';) line += ch;
+    EXPECT_EQ(line, "a\tb");
+    EXPECT_EQ(transcript.str(), "a b\n");
+}
+
 TEST_F(Console, NumbersReadAsThirtyTwoBitsWithSignAndHex) {
     Start("-70000 $10 +7 2147483647\n");
     int32_t a, b, c, d;

@@ -144,6 +144,32 @@ TEST_F(Methods, StepwiseVerticalWritesErrorInTheCornerAndDrawsNothing) {
     EXPECT_GT(lit, 20);   // "error" in white at the top-left corner
 }
 
+// An extent of -32768 keeps its 16 bits through the absolute value in both methods, so both
+// count the same steps.
+struct WrapCase {
+    const char* name;
+    Segment segment;
+    size_t steps;
+};
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
+const WrapCase kWrapCases[] = {
+    {"XExtentWraps", {0, 0, -32768, 50}, 50},
+    {"YExtentWraps", {0, 0, 50, -32768}, 50},
+    {"BothExtentsWrap", {0, 0, -32768, -32768}, 0},
+};
+
+struct WrapTable : Methods, ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(WrapTable, DdaStepsAsBresenhamDoes) {
+    const WrapCase& c = GetParam();
+    EXPECT_EQ(linerast::TraceDda(c.segment, 3).size(), c.steps);
+    EXPECT_EQ(linerast::TraceBresenham(c.segment, 5).size(), c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extents, WrapTable, ::testing::ValuesIn(kWrapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Methods, LongSegmentsAreRecordedWhole) {
     // More steps than the original tables held: every step is kept.
     EXPECT_EQ(linerast::TraceDda({-300, 0, 300, 1}, 3).size(), 600u);

@@ -74,10 +74,15 @@ export function url(path) {
 }
 
 // A new page that records what went wrong on it: console errors, uncaught exceptions, failed
-// requests.
+// requests, anything its content security policy refused.
 export async function openPage(path) {
   const page = await browser.newPage();
   page.problems = [];
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      console.error(`policy: ${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
+    });
+  });
   page.on('console', (message) => {
     if (message.type() === 'error') page.problems.push('console: ' + message.text());
   });
@@ -213,11 +218,11 @@ export function nativeRun(demo, script, given = {}) {
       stdio: ['ignore', 'pipe', 'pipe'],
       timeout: 60000,
     });
-    const snaps = {};
+    const snaps = Object.create(null);   // a snap may be named __proto__
     for (const name of readdirSync(join(folder, 'snaps'))) {
       if (name.endsWith('.png') && name !== 'end.png') snaps[name.slice(0, -4)] = readPng(readFileSync(join(folder, 'snaps', name)));
     }
-    const files = {};
+    const files = Object.create(null);
     for (const name of readdirSync(folder, { withFileTypes: true })) {
       if (name.isFile() && name.name !== 'script.txt') files[name.name] = readFileSync(join(folder, name.name));
     }

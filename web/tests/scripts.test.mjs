@@ -13,6 +13,8 @@ const runs = [
   ['linerast', 'the gallery', gallery('linerast')],
   ['linerast', 'a value that is no number', '1.5\n'],
   ['linerast', 'a short steep segment', '0 0 3 20 12\n{snap drawn}x'],
+  ['linerast', 'snaps named as members every object has', '{snap __proto__}{snap constructor}0 0 8 2 5\n{snap toString}x'],
+  ['linerast', 'a NUL typed in the line', '0 0\0 8 2 5\n{snap drawn}x'],
   ['circrast', 'the gallery', gallery('circrast')],
   ['circrast', 'the table before and after Enter', '{snap before}\n{snap after}x'],
   ['seedfill', 'the gallery', gallery('seedfill')],

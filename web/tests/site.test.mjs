@@ -62,6 +62,48 @@ for (const demo of demos) {
   });
 }
 
+// The page's own scripts, the module and its files run; a script, a style or a handler written
+// into the page, a style attribute and a string run as code are refused, and each is reported.
+test('every page runs under a policy that refuses script and style it does not ship', async () => {
+  for (const path of ['index.html', ...demos.map((demo) => `${demo}.html`)]) {
+    const page = await openPage(path);
+    if (path !== 'index.html') await page.waitForFunction(() => ['running', 'waiting'].includes(rasterlab.state));
+    assert.deepEqual(page.problems, [], `${path}: nothing refused of its own`);
+    const tried = await page.evaluate(async () => {
+      const refused = [];
+      document.addEventListener('securitypolicyviolation', (event) => refused.push(event.effectiveDirective));
+      const script = document.createElement('script');
+      script.textContent = 'window.injectedRan = true;';
+      document.head.append(script);
+      const style = document.createElement('style');
+      style.textContent = ':root { --injected: yes; }';
+      document.head.append(style);
+      const styled = document.createElement('div');
+      styled.setAttribute('style', '--from-attribute: yes;');
+      document.body.append(styled);
+      const button = document.createElement('button');
+      button.setAttribute('onclick', 'window.handlerRan = true;');
+      button.click();
+      setTimeout('window.evaluated = true;', 0);
+      await new Promise((done) => setTimeout(done, 50));
+      return {
+        script: window.injectedRan === true,
+        style: getComputedStyle(document.documentElement).getPropertyValue('--injected') !== '',
+        styleAttribute: getComputedStyle(styled).getPropertyValue('--from-attribute') !== '',
+        handler: window.handlerRan === true,
+        evaluated: window.evaluated === true,
+        refused: refused.sort(),
+      };
+    });
+    assert.deepEqual(tried, {
+      script: false, style: false, styleAttribute: false, handler: false, evaluated: false,
+      refused: ['script-src', 'script-src-attr', 'script-src-elem', 'style-src-attr', 'style-src-elem'],
+    }, path);
+    assert.ok(page.problems.some((problem) => problem.startsWith('console: policy: ')), `${path}: the refusals are among its problems`);
+    await page.close();
+  }
+});
+
 test('linerast: Restart begins afresh, and Save picture saves the screen as an indexed PNG', async () => {
   const page = await openPage('linerast.html');
   const downloads = await downloadsOf(page);
