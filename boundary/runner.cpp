@@ -15,6 +15,7 @@
 #include <iostream>
 #include <new>
 
+#include "beside.h"
 #include "fonts.h"
 #include "frontends/headless.h"
 #include "frontends/slow_motion.h"
@@ -152,12 +153,16 @@ std::string ReadInputScript(const Settings& settings, bool standardInputOpen) {
         if (!standardInputOpen) throw CannotRead("standard input", std::strerror(EBADF));
         return ReadScript(STDIN_FILENO, "standard input");
     }
-    const int fd = open(settings.input.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a plain file is a named script: the open never waits for a pipe's writer.
+    const int fd = open(settings.input.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw CannotRead(settings.input, std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        throw CannotRead(settings.input, "it is " + KindOfFile(st.st_mode) + ", not a plain file");
     return ReadScript(fd, settings.input);
 }
 
