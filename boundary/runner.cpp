@@ -213,15 +213,24 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
     return MakeHeadlessRun(settings, graphicsAvailable, standardInputOpen);
 }
 
-// The recording is written when the run ends, however it ends; a failure is said, and the
-// run's own exit code stands.
-void FinishRecording(const ProgramInfo& info, Recording* recording) {
-    if (!recording) return;
+// The recording is written when the run ends, unless a stop signal ends it (the old file under
+// the name stays); one that cannot be written is said, and the run ends with the code of a lost
+// snapshot.
+int FinishRecording(const ProgramInfo& info, Recording* recording, int code) {
+    if (!recording) return code;
+    const bool toldStopped = code == 255 && StopSignal() != 0;   // by the frontend, as it ended the program
     TheMachine().watches.Remove(TheScreen(), recording);
     try {
         recording->Finish(TheScreen());
-    } catch (const RecordingError& e) {
+        return code;
+    } catch (const RecordingStopped& e) {
+        if (!toldStopped) std::cerr << info.name << ": " << StopNotice() << "\n";
         std::cerr << info.name << ": " << e.what() << "\n";
+        return 255;
+    } catch (const RecordingError& e) {
+        std::cerr << info.name << ": " << e.what() << ", so the run ends with exit code " << UsageError
+                  << " instead of " << code << "\n";
+        return UsageError;
     }
 }
 
@@ -237,7 +246,7 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bo
         std::cerr << info.name << ": " << e.what << "\n";
         code = 1;
     }
-    FinishRecording(info, recording.get());
+    code = FinishRecording(info, recording.get(), code);
     std::cout.flush();
     TheMachine().frontend.reset();
     return code;
