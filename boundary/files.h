@@ -25,7 +25,8 @@ public:
 
     void Assign(const std::string& dosPath);
     void Reset();                     // open a plain file for reading; anything else is refused
-    void Rewrite();                   // open for writing a new file that replaces the old at Close
+    void Rewrite();                   // open for writing a new file that replaces the old at Close;
+                                      // a name that holds no plain file (a pipe, a device) is refused
     void Close();
     bool Eof();                       // at the end or at a Ctrl-Z
     void ReadLn(std::string& line);   // up to 255 characters; CR, CR LF or LF end it; the rest dropped

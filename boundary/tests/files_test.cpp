@@ -480,7 +480,13 @@ TEST_F(Files, WithCheckingOnAFailureEndsTheProgram) {
     };
     const Case cases[] = {
         {[] { pc::TextFile f; f.Assign("data.txt"); f.Reset(); }, 2},
-        {[] { const rasterlab::FileSizeLimit disk(0); pc::TextFile f; f.Assign("full.txt"); f.Rewrite(); f.WriteLn("x"); }, 101},
+        {[] {   // a full disk
+             const rasterlab::FileSizeLimit disk(0);
+             pc::TextFile f;
+             f.Assign("full.txt");
+             f.Rewrite();
+             f.WriteLn("x");
+         }, 101},
         {[] { pc::TextFile f; f.Reset(); }, 102},
         {[] {   // an error left pending with checking off is raised by the next operation
              pc::SetIoChecking(false);
