@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "boundary/beside.h"
 #include "boundary/runtime.h"
 #include "boundary/text.h"
 
@@ -192,46 +193,22 @@ void TextFile::OpenForReading(const std::string& name) {
     Attach(fd, "rb");
 }
 
-// A new or plain file is written beside its name and takes the name at Close. Anything else
-// under the name (a link, a device, a folder) is opened in place.
+// A new or plain file, or one a link leads to, is written beside its name and takes the name at
+// Close. Anything else under the name (a folder, a named pipe, a device) is refused unopened.
 void TextFile::OpenForWriting(const std::string& name) {
-    struct stat old {};
-    const bool exists = lstat(name.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) Fail(OpenFailure(errno, true));
-        else Attach(fd, "wb");
+    const WriteTarget target = FindWriteTarget(name);
+    if (!target.Writable()) {
+        Fail(target.error != 0 ? OpenFailure(target.error, true) : rte::AccessDenied);
         return;
     }
-    if (exists && faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
-        Fail(OpenFailure(errno, true));   // a file that may not be written is not replaced either
-        return;
-    }
-    const int fd = CreateTemporary(name);
+    const int fd = CreateBeside(target.path, temporary_);
     if (fd < 0) {
         Fail(OpenFailure(errno, true));
         return;
     }
-    if (exists) fchmod(fd, old.st_mode & 07777);   // a rewritten file keeps its permissions
-    name_ = name;
+    if (target.exists) fchmod(fd, target.permissions);   // a rewritten file keeps its permissions
+    name_ = target.path;
     Attach(fd, "wb");
-}
-
-// A name of this run's own in the same folder, so the rename stays on one file system; created
-// as any new file is, with the permissions the umask leaves of 0666. A name that an earlier run
-// with the same process number left behind is passed over.
-int TextFile::CreateTemporary(const std::string& name) {
-    static unsigned made = 0;
-    const std::string prefix = name + "." + std::to_string(getpid()) + "-";
-    for (;;) {
-        temporary_ = prefix + std::to_string(++made) + ".tmp";
-        const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) {
-            temporary_.clear();
-            return fd;
-        }
-    }
 }
 
 void TextFile::Attach(int fd, const char* mode) {
@@ -252,7 +229,6 @@ bool TextFile::CloseKeepingData() {
     const bool whole = flushed && !writeFailed_;
     writeFailed_ = false;
     if (!writing_) return true;
-    if (temporary_.empty()) return whole;
     const bool named = whole && std::rename(temporary_.c_str(), name_.c_str()) == 0;
     if (!named) unlink(temporary_.c_str());
     temporary_.clear();

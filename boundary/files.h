@@ -25,7 +25,8 @@ public:
 
     void Assign(const std::string& dosPath);
     void Reset();                     // open a plain file for reading; anything else is refused
-    void Rewrite();                   // open for writing a new file that replaces the old at Close
+    void Rewrite();                   // open for writing a new file that replaces the old at Close;
+                                      // a name that holds no plain file (a pipe, a device) is refused
     void Close();
     bool Eof();                       // at the end or at a Ctrl-Z
     void ReadLn(std::string& line);   // up to 255 characters; CR, CR LF or LF end it; the rest dropped
@@ -40,7 +41,6 @@ private:
     void Open(bool forWriting);
     void OpenForReading(const std::string& name);
     void OpenForWriting(const std::string& name);
-    int CreateTemporary(const std::string& name);
     void Attach(int fd, const char* mode);
     bool CloseKeepingData();
     void Fail(int number);
@@ -52,8 +52,8 @@ private:
     bool assigned_ = false;
     std::FILE* file_ = nullptr;
     bool writing_ = false;
-    std::string name_;                // the file's own name in the current directory
-    std::string temporary_;           // where it is written until Close; empty when written in place
+    std::string name_;                // the file it replaces at Close: its own name, or a link's file
+    std::string temporary_;           // where it is written until Close
     bool writeFailed_ = false;        // then Close drops it rather than give it its name
 };
 

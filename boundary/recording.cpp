@@ -1,7 +1,7 @@
 #include "boundary/recording.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -10,13 +10,16 @@
 #include <cstring>
 #include <utility>
 
+#include "boundary/beside.h"
+#include "boundary/stop.h"
+
 namespace pc {
 namespace {
 
-// A chosen step starts small and doubles whenever the drawn frames reach twice what is wanted,
-// so a run ends with between AboutFrames and twice that, whatever it draws.
+// A step doubles whenever the drawn frames reach twice what is wanted, the step given too, so that
+// no run holds more frames than that however much it draws. A chosen step starts small, so a run
+// ends with between AboutFrames and twice that, whatever it draws.
 constexpr uint64_t FirstChosenStep = 16;
-constexpr size_t MostDrawnFrames = 2 * Recording::AboutFrames;
 constexpr uint32_t DrawnFrameMs = 20;
 constexpr uint32_t FinalHoldMs = 3000;
 
@@ -104,20 +107,30 @@ Image CloseUp(const Image& picture, const RecordedArea& area) {
 }  // namespace
 
 Recording::Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area)
-    : path(path), area(area), chosenStep(step == 0), step(step == 0 ? FirstChosenStep : step) {
-    // Made as any file a program writes, readable by others as the user's mask allows.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    : path(path), area(area), step(step == 0 ? FirstChosenStep : step) {
+    const WriteTarget target = FindWriteTarget(path);
+    if (!target.Writable())
+        throw RecordingError("cannot make the recording " + path + ": " +
+                             (target.error != 0 ? std::strerror(target.error)
+                                                : "it is " + KindOfFile(target.otherKind) + ", not a plain file"));
+    // Made as any file a program writes, readable by others as the user's mask allows; one
+    // written again keeps its permissions.
+    const int fd = CreateBeside(target.path, temporary);
     if (fd < 0) throw RecordingError("cannot make the recording " + path + ": " + std::strerror(errno));
+    if (target.exists) fchmod(fd, target.permissions);
+    named = target.path;
     int error = 0;
     gif = EGifOpenFileHandle(fd, &error);
     if (!gif) {
         close(fd);
+        RemoveTemporary();
         throw RecordingError("cannot make the recording " + path + ": " + GifReason(error));
     }
 }
 
 Recording::~Recording() {
     if (gif) EGifCloseFile(gif, nullptr);
+    RemoveTemporary();
 }
 
 void Recording::PixelWritten(const Screen& s) {
@@ -125,7 +138,7 @@ void Recording::PixelWritten(const Screen& s) {
     TakeFrame(s);
     frames.back().drawn = true;
     ++drawnFrames;
-    if (chosenStep && drawnFrames >= MostDrawnFrames) ThinDrawn();
+    if (drawnFrames >= MostDrawnFrames) ThinDrawn();
 }
 
 void Recording::Waiting(const Screen& s, uint32_t ms) {
@@ -190,6 +203,8 @@ void Recording::Finish(const Screen& s) {
     Write();
 }
 
+// The old file under the name stays until the new one is whole; a stop signal ends the writing
+// at once and leaves it so too.
 void Recording::Write() {
     int width = 1, height = 1;
     for (const Frame& f : frames) {
@@ -200,7 +215,7 @@ void Recording::Write() {
     bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, nullptr) == GIF_OK && PutLooping(gif);
     uint64_t shownMs = 0, writtenCs = 0;
     for (const Frame& f : frames) {
-        if (!ok) break;
+        if (!ok || StopSignal() != 0) break;
         shownMs += f.holdMs + (f.drawn ? DrawnFrameMs : 0);
         const int centiseconds = Centiseconds(shownMs, writtenCs);
         writtenCs += uint64_t(centiseconds);
@@ -211,8 +226,21 @@ void Recording::Write() {
     int error = 0;
     const bool closed = EGifCloseFile(gif, &error) == GIF_OK;
     gif = nullptr;
-    if (!ok) throw RecordingError("cannot write the recording " + path + ": " + GifReason(lastError));
-    if (!closed) throw RecordingError("cannot write the recording " + path + ": " + GifReason(error));
+    const bool stopped = StopSignal() != 0;
+    if (!stopped && ok && closed && std::rename(temporary.c_str(), named.c_str()) == 0) {
+        temporary.clear();
+        return;
+    }
+    const int renameError = errno;
+    RemoveTemporary();
+    if (stopped) throw RecordingStopped("the recording " + path + " is not written, as the run was stopped");
+    const std::string why = !ok ? GifReason(lastError) : !closed ? GifReason(error) : std::strerror(renameError);
+    throw RecordingError("cannot write the recording " + path + ": " + why);
+}
+
+void Recording::RemoveTemporary() {
+    if (!temporary.empty()) unlink(temporary.c_str());
+    temporary.clear();
 }
 
 }  // namespace pc

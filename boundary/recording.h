@@ -19,6 +19,11 @@ struct RecordingError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A stop signal came before the recording was written whole: it is not written.
+struct RecordingStopped : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // A part of the screen to record alone, enlarged: a close-up of a small figure.
 struct RecordedArea {
     int x = 0, y = 0, width = 0, height = 0;
@@ -26,9 +31,11 @@ struct RecordedArea {
 
 class Recording final : public ScreenWatch {
 public:
-    // The frames a recording without a step ends with, about, and the most frames of holds
-    // any recording keeps.
+    // The frames a recording without a step ends with, about, and the most frames of the
+    // drawing and of holds any recording keeps, whatever its step: a frame is some kilobytes
+    // held until the end.
     static constexpr size_t AboutFrames = 300;
+    static constexpr size_t MostDrawnFrames = 2 * AboutFrames;
     static constexpr size_t MostHeldFrames = 300;
 
     // No single wait of the program is shown longer than this.
@@ -36,9 +43,10 @@ public:
     // A close-up is enlarged by the largest whole factor that keeps it within 640x480.
     static constexpr int CloseUpWidth = 640, CloseUpHeight = 480;
 
-    // Makes the file at path now, so a bad path is known before the run; step 0 picks the step
-    // that gives about AboutFrames frames of the drawing. With an area, only that part of the
-    // screen is recorded, enlarged.
+    // Makes the file beside path now, so a bad path is known before the run; it takes the name
+    // when written whole. Step 0 picks the step that gives about AboutFrames frames of the
+    // drawing; a step given is doubled as that one is when the frames of the drawing grow
+    // too many. With an area, only that part of the screen is recorded, enlarged.
     Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area = std::nullopt);
     ~Recording() override;
     Recording(const Recording&) = delete;
@@ -48,7 +56,9 @@ public:
     // Frames follow the pixel writes and the holds; a step shows in the next of them.
     void Stepped(const Screen&) override {}
     void Waiting(const Screen& s, uint32_t ms) override;
-    // Takes the final screen and writes the file; throws RecordingError when it cannot.
+    // Takes the final screen and writes the file; throws RecordingError when it cannot, and
+    // RecordingStopped when a stop signal ends the writing. Either way the old file under the
+    // name stays as it was.
     void Finish(const Screen& s);
 
 private:
@@ -71,11 +81,13 @@ private:
     void ThinHeld();
     template <class Dropped> void Drop(Dropped dropped);
     void Write();
+    void RemoveTemporary();
 
-    std::string path;
+    std::string path;              // as given
+    std::string named;             // the file the recording replaces: path, or the file a link there leads to
+    std::string temporary;         // where it is written until whole
     std::optional<RecordedArea> area;
     GifFileType* gif = nullptr;
-    bool chosenStep;               // no step given: doubled whenever the frames grow too many
     uint64_t step;
     uint64_t writes = 0;
     size_t drawnFrames = 0;        // frames taken by the step and not held since

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <new>
 
+#include "beside.h"
 #include "fonts.h"
 #include "frontends/headless.h"
 #include "frontends/slow_motion.h"
@@ -152,12 +153,16 @@ std::string ReadInputScript(const Settings& settings, bool standardInputOpen) {
         if (!standardInputOpen) throw CannotRead("standard input", std::strerror(EBADF));
         return ReadScript(STDIN_FILENO, "standard input");
     }
-    const int fd = open(settings.input.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a plain file is a named script: the open never waits for a pipe's writer.
+    const int fd = open(settings.input.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw CannotRead(settings.input, std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        throw CannotRead(settings.input, "it is " + KindOfFile(st.st_mode) + ", not a plain file");
     return ReadScript(fd, settings.input);
 }
 
@@ -208,15 +213,24 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
     return MakeHeadlessRun(settings, graphicsAvailable, standardInputOpen);
 }
 
-// The recording is written when the run ends, however it ends; a failure is said, and the
-// run's own exit code stands.
-void FinishRecording(const ProgramInfo& info, Recording* recording) {
-    if (!recording) return;
+// The recording is written when the run ends, unless a stop signal ends it (the old file under
+// the name stays); one that cannot be written is said, and the run ends with the code of a lost
+// snapshot.
+int FinishRecording(const ProgramInfo& info, Recording* recording, int code) {
+    if (!recording) return code;
+    const bool toldStopped = code == 255 && StopSignal() != 0;   // by the frontend, as it ended the program
     TheMachine().watches.Remove(TheScreen(), recording);
     try {
         recording->Finish(TheScreen());
-    } catch (const RecordingError& e) {
+        return code;
+    } catch (const RecordingStopped& e) {
+        if (!toldStopped) std::cerr << info.name << ": " << StopNotice() << "\n";
         std::cerr << info.name << ": " << e.what() << "\n";
+        return 255;
+    } catch (const RecordingError& e) {
+        std::cerr << info.name << ": " << e.what() << ", so the run ends with exit code " << UsageError
+                  << " instead of " << code << "\n";
+        return UsageError;
     }
 }
 
@@ -232,7 +246,7 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bo
         std::cerr << info.name << ": " << e.what << "\n";
         code = 1;
     }
-    FinishRecording(info, recording.get());
+    code = FinishRecording(info, recording.get(), code);
     std::cout.flush();
     TheMachine().frontend.reset();
     return code;

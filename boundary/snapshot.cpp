@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "boundary/beside.h"
 #include "boundary/png.h"
 
 namespace pc {
@@ -21,11 +22,18 @@ bool WriteLines(const std::string& path, const Screen& s) {
 }  // namespace
 
 // Each file is written beside its name and renamed into place when whole: whoever waits for it
-// (a script, a test, a viewer) never reads half a picture, and a failed write leaves none.
+// (a script, a test, a viewer) never reads half a picture, and a failed write leaves none. The
+// rename replaces whatever is under the name, which is never opened.
 std::vector<UnwrittenFile> WriteSnapshot(const std::string& base, const Screen& s) {
     std::vector<UnwrittenFile> unwritten;
     const auto write = [&unwritten](const std::string& path, auto&& writer) {
-        const std::string beside = path + "." + std::to_string(getpid()) + ".tmp";
+        std::string beside;
+        const int fd = CreateBeside(path, beside);
+        if (fd < 0) {
+            unwritten.push_back({path, errno});
+            return;
+        }
+        close(fd);
         errno = 0;
         if (writer(beside) && std::rename(beside.c_str(), path.c_str()) == 0) return;
         const int why = errno;   // taken before anything else can change it

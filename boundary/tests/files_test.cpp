@@ -5,11 +5,15 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -206,7 +210,7 @@ TEST_F(Files, APendingResultStopsEveryOperationUntilTaken) {
 }
 
 TEST_F(Files, AFullDiskIsAWriteError) {
-    ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
+    const rasterlab::FileSizeLimit disk(10);
     pc::TextFile f;
     f.Assign("D:\\lab\\bin\\full.txt");
     f.Rewrite();
@@ -232,7 +236,7 @@ TEST_F(Files, AReadFailureIsReadError100) {
 }
 
 TEST_F(Files, AFullDiskIsAWriteErrorAtCloseToo) {
-    ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
+    const rasterlab::FileSizeLimit disk(5);
     pc::TextFile f;
     f.Assign("full.txt");
     f.Rewrite();
@@ -338,6 +342,92 @@ TEST_F(Files, ALinkIsWrittenThroughAndStaysALink) {
     EXPECT_EQ(Entries(), (std::set<std::string>{"real.txt", "result.txt"}));
 }
 
+// A table through a link replaces the file the link leads to, whole, at Close, as a table under
+// its own name does; the link stays and nothing is left beside either.
+TEST_F(Files, ALinkedTableReplacesItsFileWholeAtClose) {
+    ASSERT_EQ(mkdir("tables", 0755), 0);
+    Make("tables/real.txt", "old\r\n");
+    ASSERT_EQ(chmod("tables/real.txt", 0640), 0);
+    ASSERT_EQ(symlink("tables/real.txt", "result.txt"), 0);
+    pc::TextFile f;
+    f.Assign("result.txt");
+    f.Rewrite();
+    f.WriteLn("new");
+    EXPECT_EQ(Contents("tables/real.txt"), "old\r\n") << "the old table stays whole until the new one is";
+    f.Close();
+    EXPECT_EQ(pc::IOResult(), 0);
+    EXPECT_EQ(Contents("tables/real.txt"), "new\r\n");
+    EXPECT_EQ(Permissions("tables/real.txt"), 0640u);
+    EXPECT_TRUE(std::filesystem::is_symlink("result.txt"));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"result.txt", "tables"}));
+    std::set<std::string> tables;
+    for (const auto& entry : std::filesystem::directory_iterator("tables")) tables.insert(entry.path().filename());
+    EXPECT_EQ(tables, std::set<std::string>{"real.txt"});
+}
+
+// Runs body in a child process that an alarm ends after 5 seconds, so that an open that waits
+// fails the test rather than hanging it. Returns the input/output result the body left, or -1
+// when the child was ended.
+int ResultWithin5Seconds(void (*body)()) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        body();
+        _exit(pc::IOResult());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What is under the table's name, made afresh for each case: make returns -1 when it fails, else
+// 0 or a descriptor to keep open while the table is written (a pipe's reader, a socket).
+struct SpecialName {
+    const char* what;
+    int (*make)();
+    int result;
+};
+
+int MakeSocket(const char* path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return fd;
+}
+
+TEST_F(Files, ATableWhereNoPlainFileIsIsRefusedAtOnce) {
+    const SpecialName cases[] = {
+        {"a named pipe nobody reads", [] { return mkfifo("result.txt", 0644); }, pc::rte::AccessDenied},
+        {"a named pipe being read", [] {
+             EXPECT_EQ(mkfifo("result.txt", 0644), 0);
+             return open("result.txt", O_RDONLY | O_NONBLOCK);
+         }, pc::rte::AccessDenied},
+        {"a link to a named pipe", [] { return mkfifo("pipe", 0644) | symlink("pipe", "result.txt"); },
+         pc::rte::AccessDenied},
+        {"a link to a device", [] { return symlink("/dev/null", "result.txt"); }, pc::rte::AccessDenied},
+        {"a socket", [] { return MakeSocket("result.txt"); }, pc::rte::AccessDenied},
+        {"a link to a folder", [] { return mkdir("folder", 0755) | symlink("folder", "result.txt"); },
+         pc::rte::AccessDenied},
+        {"a link that leads nowhere", [] { return symlink("missing.txt", "result.txt"); }, pc::rte::PathNotFound},
+        {"a link in a loop", [] { return symlink("result.txt", "result.txt"); }, pc::rte::PathNotFound},
+    };
+    for (const SpecialName& c : cases) {
+        const int kept = c.make();
+        ASSERT_GE(kept, 0) << c.what;
+        const std::set<std::string> before = Entries();
+        EXPECT_EQ(ResultWithin5Seconds([] { WriteTable("D:\\lab\\bin\\result.txt"); }), c.result) << c.what;
+        EXPECT_EQ(Entries(), before) << c.what << ": nothing made, nothing left beside";
+        if (kept > 0) {
+            char got = 0;
+            EXPECT_LE(read(kept, &got, 1), 0) << c.what << ": nothing reaches the reader";
+            close(kept);
+        }
+        for (const std::string& name : Entries()) std::filesystem::remove_all(name);
+    }
+}
+
 TEST_F(Files, ARemovedCurrentFolderIsAMissingPath) {
     ASSERT_EQ(mkdir("gone", 0755), 0);
     ASSERT_EQ(chdir("gone"), 0);
@@ -407,14 +497,19 @@ int RunChecked(void (*body)(), std::string& transcript) {
 }
 
 TEST_F(Files, WithCheckingOnAFailureEndsTheProgram) {
-    ASSERT_EQ(symlink("/dev/full", "full.txt"), 0);
     struct Case {
         void (*body)();
         int code;
     };
     const Case cases[] = {
         {[] { pc::TextFile f; f.Assign("data.txt"); f.Reset(); }, 2},
-        {[] { pc::TextFile f; f.Assign("full.txt"); f.Rewrite(); f.WriteLn("x"); }, 101},
+        {[] {   // a full disk
+             const rasterlab::FileSizeLimit disk(0);
+             pc::TextFile f;
+             f.Assign("full.txt");
+             f.Rewrite();
+             f.WriteLn("x");
+         }, 101},
         {[] { pc::TextFile f; f.Reset(); }, 102},
         {[] {   // an error left pending with checking off is raised by the next operation
              pc::SetIoChecking(false);

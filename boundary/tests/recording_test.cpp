@@ -1,13 +1,21 @@
 // Recordings of a run, read back with the GIF library: the frames a step gives, the frames of
 // the program's holds, and seedfill recorded as users run it.
 #include <gif_lib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <numeric>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "boundary/recording.h"
+#include "boundary/stop.h"
+#include "testing/file_size_limit.h"
 #include "testing/program_run.h"
 
 namespace {
@@ -75,8 +83,31 @@ Seen SeenOf(const pc::Image& image) {
 }
 
 struct RecordingTest : InTempFolder {
+    static constexpr int StoppedCode = 3;
     const fs::path gif = dir / "run.gif";
     pc::Screen screen;
+
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+        return names;
+    }
+
+    // The name holds the recording made before, and nothing is beside it.
+    void ExpectTheOldRecording() const {
+        const std::string held = rasterlab::ReadFile(gif);
+        EXPECT_TRUE(held == "the old recording") << held.size() << " bytes under the name";
+        EXPECT_EQ(Entries(), std::set<std::string>{"run.gif"});
+    }
+
+    // Whether a recording is being written beside the name: its file there has begun to grow.
+    bool Writing() const {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+            std::error_code ignored;
+            if (e.path().extension() == ".tmp" && fs::file_size(e.path(), ignored) > 0) return true;
+        }
+        return false;
+    }
 
     // Writes pixels one after another along the rows, in colours 1 to 15.
     void Draw(pc::Recording& recording, int count) {
@@ -145,6 +176,74 @@ TEST_F(RecordingTest, AHoldIsAFrameOnlyWhenTheScreenChanged) {
 // The pixels not the background: how far a bar drawn one pixel a sight has grown.
 long Lit(const Seen& seen) {
     return std::ranges::count_if(seen.colours, [](const pc::Rgb8& c) { return c.r != 0 || c.g != 0 || c.b != 0; });
+}
+
+// A step given is thinned as the chosen one is: a frame every step pixel writes until the frames
+// of the drawing grow too many, then every other one, so memory stays small whatever the step.
+TEST_F(RecordingTest, AGivenStepIsThinnedAsTheFramesGrowMany) {
+    screen.SetMode(pc::Mode::Mcga320x200x256);
+    pc::Recording recording(gif.string(), 1);
+    Draw(recording, 3000);
+    recording.Finish(screen);
+    const Gif read = ReadGif(gif);
+    EXPECT_LE(read.frames.size(), pc::Recording::MostDrawnFrames + 1);
+    EXPECT_GE(read.frames.size(), pc::Recording::MostDrawnFrames / 2);
+    for (size_t n = 1; n < read.frames.size(); ++n)
+        ASSERT_LT(Lit(read.frames[n - 1]), Lit(read.frames[n])) << "frame " << n << ": in order, each a step on";
+    EXPECT_EQ(read.frames.back(), SeenOf(pc::Render(screen)));
+}
+
+// The old recording under the name stays when the new one does not fit on the disk, and no part
+// of the new one is left.
+TEST_F(RecordingTest, ARecordingThatCannotBeWrittenLeavesTheOldOne) {
+    std::ofstream(gif, std::ios::binary) << "the old recording";
+    screen.SetMode(pc::Mode::Vga640x480x16);
+    {
+        const rasterlab::FileSizeLimit disk(2000);
+        pc::Recording recording(gif.string(), 1);
+        Draw(recording, 50);
+        EXPECT_THROW(recording.Finish(screen), pc::RecordingError);
+    }
+    ExpectTheOldRecording();
+}
+
+// A stop signal while the frames are being written ends the writing at once: no half recording
+// under the name, the old one kept, nothing left beside it. The writing runs in a child that
+// the test stops once the file beside the name has grown.
+TEST_F(RecordingTest, AStopSignalWhileWritingEndsItAtOnceAndKeepsTheOldOne) {
+    std::ofstream(gif, std::ios::binary) << "the old recording";
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(20);
+        pc::WatchStopSignals();
+        pc::Recording recording(gif.string(), 999999999);
+        screen.SetMode(pc::Mode::Mcga320x200x256);
+        uint32_t noise = 1;   // slow to encode: the writing lasts while the test looks
+        for (uint8_t& p : screen.pixels) p = uint8_t((noise = noise * 1103515245 + 12345) >> 16);
+        for (size_t sight = 0; sight < pc::Recording::MostHeldFrames - 1; ++sight) {
+            screen.pixels[sight] ^= 0xFF;
+            ++screen.changes;
+            recording.Waiting(screen, 14);
+        }
+        try {
+            recording.Finish(screen);
+        } catch (const pc::RecordingStopped&) {
+            _exit(StoppedCode);
+        }
+        _exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Writing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const bool writing = Writing();
+    kill(child, SIGTERM);
+    const auto stopped = std::chrono::steady_clock::now();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(writing) << "the recording was being written beside its name when stopped";
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(100));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == StoppedCode) << status;
+    ExpectTheOldRecording();
 }
 
 struct LongHolds {

@@ -4,6 +4,8 @@
 #include "boundary/snapshot.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -104,6 +106,22 @@ TEST_F(Snapshot, NothingIsLeftBesideTheNames) {
     std::set<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"blocked.png", "blocked.txt", "shot.png", "shot.txt"}));
+}
+
+// A run killed while writing a snapshot leaves its temporary beside the name; the next run that
+// writes the name removes it.
+TEST_F(Snapshot, TheTemporariesOfADeadRunAreRemovedWhenTheNameIsWrittenAgain) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);   // its process number is no one's now
+    const std::string left = "shot.png." + std::to_string(child) + "-1.tmp";
+    std::ofstream(dir / left) << "half a picture";
+    pc::Screen s;
+    s.SetMode(pc::Mode::Vga640x480x16);
+    EXPECT_TRUE(pc::WriteSnapshot(Base("shot"), s).empty());
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"shot.png"});
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ Executed Execute(const fs::path& workDir, const std::string& settings, const std
 
 TEST(HorizonProgramTest, TheExecutableWithGraphicsOff) {
     const rasterlab::TempFolder dir;
-    const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_GRAPHICS=off RASTERLAB_INPUT=/dev/null");
+    const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_GRAPHICS=off", "</dev/null");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "Graph Error! Can not find \"VGA.DRV\"\n");
 }
