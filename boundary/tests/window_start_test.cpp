@@ -41,6 +41,14 @@ std::string SilentDisplay() {
     }
 }
 
+// The sanitizers' settings for a program the test runs: no report of the system's leaks, nor a
+// count of them after the program's own lines.
+std::vector<std::string> QuietSanitizers(std::vector<std::string> settings) {
+    for (std::string& s : settings)
+        if (s.starts_with("LSAN_OPTIONS=")) s += ":print_suppressions=0";
+    return settings;
+}
+
 // --- Starting with no display to open a window on -------------------------------------------
 
 // What the program reads as its standard input.
@@ -60,7 +68,8 @@ void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
 // This test's environment without what picks a display or a frontend, and with settings.
 std::vector<std::string> Environment(const std::vector<std::string>& settings) {
     const std::vector<std::string> dropped{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR",
-                                           "RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_GRAPHICS"};
+                                           "RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_GRAPHICS",
+                                           "LSAN_OPTIONS"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -77,6 +86,8 @@ struct WindowStart : ::testing::TestWithParam<StartCase> {
 
     std::vector<std::string> Settings() const {
         std::vector<std::string> settings;
+        for (const std::string& s : QuietSanitizers(xsession::WindowProgramSettings("", dir.string())))
+            if (s.starts_with("LSAN_OPTIONS=")) settings.push_back(s);
         const std::string display = SilentDisplay();
         for (std::string s : GetParam().settings) {
             if (const size_t at = s.find("{display}"); at != std::string::npos) s.replace(at, 9, display);
@@ -90,10 +101,12 @@ struct WindowStart : ::testing::TestWithParam<StartCase> {
         return settings;
     }
 
-    // Starts linerast in its own process group, its output to files in dir; -1 if it cannot.
+    // Starts linerast in dir, in its own process group, its output to files there; -1 if it
+    // cannot.
     pid_t Start(int input) const {
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addchdir_np(&files, dir.c_str());
         posix_spawn_file_actions_adddup2(&files, input, 0);
         posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -177,7 +190,7 @@ struct WindowRun : ::testing::Test {
         ASSERT_TRUE(fs::exists(program)) << program << " is not built";
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
         const int err = open((scratch / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        std::vector<std::string> settings = xsession::WindowProgramSettings(x->Display(), scratch.string());
+        std::vector<std::string> settings = QuietSanitizers(xsession::WindowProgramSettings(x->Display(), scratch.string()));
         settings.insert(settings.end(), more.begin(), more.end());
         pid = xsession::Spawn({program}, settings, dir.string(), quiet, err);
         close(quiet);
