@@ -70,56 +70,82 @@ std::optional<slow::ViewKey> SlowMotionKey(SDL_Scancode sc) {
 struct X11Connection {
     int socket = -1;
     Display* display = nullptr;
+    ::Window window = 0;
 };
 
 X11Connection X11ConnectionOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    return {ConnectionNumber(info.info.x11.display), info.info.x11.display};
+    return {ConnectionNumber(info.info.x11.display), info.info.x11.display, info.info.x11.window};
 }
 
 bool EventsAlreadyRead(const X11Connection& x) { return x.display && QLength(x.display) > 0; }
 
-// A broken X connection (the X server ended, the window's client was killed): Xlib's own
-// handlers print their messages and exit with 1, closing no file. For the window's connection
-// they return instead, Xlib answers every later call on it at once, and the window ends the run
-// as a closed window does, its files closed. SDL keeps a second connection of its own, for
-// which Xlib cannot be made to return: should that one break, the run ends there.
-struct XConnectionEnd {
-    Display* window = nullptr;   // the window's connection
-    bool lost = false;
+// The end of the window's X connection, or of the window on it, from outside the program: the
+// X server ended, the window's client was killed (xkill), another client destroyed the window.
+// Xlib's own handlers print their messages and exit with 1, closing no file. For the window's
+// connection and the window they return instead (Xlib then answers every later call on a broken
+// connection at once), and the window ends the run as a closed window does, its files closed.
+// SDL keeps a second connection of its own, for which Xlib cannot be made to return: should
+// that one break, the run ends there.
+struct XWindowEnd {
+    std::string name;             // the program's
+    Display* display = nullptr;   // the window's connection
+    ::Window window = 0;          // the window on the server
+    std::string what;             // what happened to them; empty while they last
     bool said = false;
-    std::string notice;          // the line that says so
 };
 
-XConnectionEnd xEnd;   // where Xlib's handlers, plain functions, find it
+XWindowEnd xEnd;   // where Xlib's handlers, plain functions, find it
+XErrorHandler sdlXErrorHandler = nullptr;
+bool inXErrorHandler = false;
 
-void SayXConnectionLost() {
+constexpr const char* ConnectionLost = "the connection to the display was lost";
+
+void SayXWindowEnded() {
     if (std::exchange(xEnd.said, true)) return;
-    std::fprintf(stderr, "%s\n", xEnd.notice.c_str());
+    std::fprintf(stderr, "%s: %s (exit code 255)\n", xEnd.name.c_str(), xEnd.what.c_str());
     std::fflush(stderr);
 }
 
 int OnXConnectionBroken(Display* display) {
-    if (display == xEnd.window) return 0;   // its exit handler follows, and returns
-    SayXConnectionLost();
+    if (display == xEnd.display) return 0;   // its exit handler follows, and returns
+    xEnd.what = ConnectionLost;
+    SayXWindowEnded();
     _exit(255);
 }
 
-void OnWindowConnectionLost(Display*, void*) { xEnd.lost = true; }
+void OnWindowConnectionLost(Display*, void*) { xEnd.what = ConnectionLost; }
+
+// A request about the window once it is gone fails; any other error is SDL's to deal with (SDL
+// may have taken this handler for its own when it started again after an earlier window).
+int OnXError(Display* display, XErrorEvent* e) {
+    const bool gone = e->error_code == BadWindow || e->error_code == BadDrawable;
+    if (display == xEnd.display && e->resourceid == xEnd.window && gone) {
+        if (xEnd.what.empty()) xEnd.what = "the window was destroyed";
+        return 0;
+    }
+    if (!sdlXErrorHandler || std::exchange(inXErrorHandler, true)) return 0;
+    const int answer = sdlXErrorHandler(display, e);
+    inXErrorHandler = false;
+    return answer;
+}
 
 // From the start of SDL's video on X11: until the window is there, a broken connection ends the
 // run at once.
 void WatchXConnections(const std::string& name) {
-    xEnd = {nullptr, false, false, name + ": the connection to the display was lost (exit code 255)"};
+    xEnd = XWindowEnd{};
+    xEnd.name = name;
     XSetIOErrorHandler(OnXConnectionBroken);
 }
 
-void WatchWindowConnection(Display* display) {
-    if (!display) return;
-    xEnd.window = display;
-    XSetIOErrorExitHandler(display, OnWindowConnectionLost, nullptr);
+void WatchWindow(const X11Connection& x) {
+    if (!x.display) return;
+    xEnd.display = x.display;
+    xEnd.window = x.window;
+    XSetIOErrorExitHandler(x.display, OnWindowConnectionLost, nullptr);
+    if (const XErrorHandler previous = XSetErrorHandler(OnXError); previous != OnXError) sdlXErrorHandler = previous;
 }
 
 // What waits for the program's next look: a key event, or a screenshot the user asked for,
@@ -133,11 +159,12 @@ struct Pending {
 class OpenWindow {
 public:
     explicit OpenWindow(SDL_Window* window) : window_(window) {}
-    // SDL waits for the X server to take the window down, for ever on a connection that is
-    // lost: the end of the process takes it down then. A loss while it goes ends the run at once.
+    // SDL waits for the X server to take the window down, for ever when the connection or the
+    // window is gone: the end of the process takes it down then. A loss while it goes ends the
+    // run at once.
     ~OpenWindow() {
-        if (xEnd.lost) return;
-        xEnd.window = nullptr;
+        if (!xEnd.what.empty()) return;
+        xEnd.display = nullptr;
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -259,14 +286,14 @@ public:
 private:
     // Closing the window, Ctrl+Break, a stop signal or the display's connection lost end the
     // program at once, with 255.
-    bool Ended() const { return closed_ || xEnd.lost || StopSignal() != 0; }
+    bool Ended() const { return closed_ || !xEnd.what.empty() || StopSignal() != 0; }
     void ExitIfClosed() {
         ExitIfStopped();
         if (closed_) throw ProgramExit{255};
     }
     void ExitIfStopped() {
-        if (xEnd.lost) {
-            SayXConnectionLost();
+        if (!xEnd.what.empty()) {
+            SayXWindowEnded();
             throw ProgramExit{255};
         }
         if (StopSignal() == 0) return;
@@ -654,7 +681,7 @@ std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyN
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    WatchWindowConnection(X11ConnectionOf(window).display);
+    WatchWindow(X11ConnectionOf(window));
     SDL_SetWindowMinimumSize(window, 320, 240);
     if (!SDL_GetWindowSurface(window)) {
         whyNot = SDL_GetError();

@@ -1,6 +1,6 @@
 // How a program starts in a window or says at once why it cannot (no display named, a display
-// that does not answer, the window asked for), and the two ways a window run ends that are not
-// the program's own: the connection to the display lost, and graphics that do not start.
+// that does not answer, the window asked for), and the ways a window run ends that are not the
+// program's own: the connection to the display or the window lost, graphics that do not start.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -224,8 +224,9 @@ struct WindowRun : ::testing::Test {
     }
 };
 
-// How the connection goes: the window's client killed (as xkill does it), or the X server ends.
-enum class Loss { ClientKilled, ServerEnded };
+// How the window goes: its client killed (as xkill does it), the X server ended, or the window
+// destroyed by another client (xdotool's windowclose).
+enum class Loss { ClientKilled, ServerEnded, WindowDestroyed };
 
 struct LossCase {
     Loss loss;
@@ -233,24 +234,29 @@ struct LossCase {
 };
 
 void PrintTo(const LossCase& c, std::ostream* out) {
-    *out << (c.loss == Loss::ClientKilled ? "client killed" : "server ended")
-         << (c.afterDrawing ? " after the drawings" : " at the console");
+    const char* names[] = {"client killed", "server ended", "window destroyed"};
+    *out << names[int(c.loss)] << (c.afterDrawing ? " after the drawings" : " at the console");
 }
 
-struct WindowConnectionLost : WindowRun, ::testing::WithParamInterface<LossCase> {};
+struct WindowLost : WindowRun, ::testing::WithParamInterface<LossCase> {};
 
-TEST_P(WindowConnectionLost, EndsTheRunWith255AndOneLineKeepingItsFiles) {
+TEST_P(WindowLost, EndsTheRunWith255AndOneLineKeepingItsFiles) {
     Start(Linerast);
     if (GetParam().afterDrawing) {
         TypeValues();
         ASSERT_TRUE(Appears(dir / "result2.txt"));   // Bresenham's, the last table, closed
     }
     const auto lost = std::chrono::steady_clock::now();
-    if (GetParam().loss == Loss::ClientKilled) ASSERT_TRUE(x->Xdotool({"windowkill", std::to_string(window)}));
-    else x.reset();
+    switch (GetParam().loss) {
+        case Loss::ClientKilled: ASSERT_TRUE(x->Xdotool({"windowkill", std::to_string(window)})); break;
+        case Loss::ServerEnded: x.reset(); break;
+        case Loss::WindowDestroyed: ASSERT_TRUE(x->Xdotool({"windowclose", std::to_string(window)})); break;
+    }
     EXPECT_EQ(End(5s), 255);
     EXPECT_LT(std::chrono::steady_clock::now() - lost, 2s);
-    EXPECT_EQ(Errors(), "linerast: the connection to the display was lost (exit code 255)\n");
+    EXPECT_EQ(Errors(), GetParam().loss == Loss::WindowDestroyed
+                            ? "linerast: the window was destroyed (exit code 255)\n"
+                            : "linerast: the connection to the display was lost (exit code 255)\n");
     if (GetParam().afterDrawing) {
         const std::string bresenham = FileText(dir / "result2.txt");
         const std::string last = "8  (7.000,2.000)  (7 , 2)\r\n";
@@ -259,9 +265,11 @@ TEST_P(WindowConnectionLost, EndsTheRunWith255AndOneLineKeepingItsFiles) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, WindowConnectionLost,
+INSTANTIATE_TEST_SUITE_P(Ways, WindowLost,
                          ::testing::Values(LossCase{Loss::ClientKilled, false}, LossCase{Loss::ClientKilled, true},
-                                           LossCase{Loss::ServerEnded, false}, LossCase{Loss::ServerEnded, true}));
+                                           LossCase{Loss::ServerEnded, false}, LossCase{Loss::ServerEnded, true},
+                                           LossCase{Loss::WindowDestroyed, false},
+                                           LossCase{Loss::WindowDestroyed, true}));
 
 // Graphics that do not start: the program's screen stays in the window until a key, and
 // stderr says why the run ends with 1.
