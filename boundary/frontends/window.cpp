@@ -118,8 +118,9 @@ int OnXConnectionBroken(Display* display) {
 
 void OnWindowConnectionLost(Display*, void*) { xEnd.what = ConnectionLost; }
 
-// A request about the window once it is gone fails; any other error is SDL's to deal with (SDL
-// may have taken this handler for its own when it started again after an earlier window).
+// A request about the window once it is gone fails; any other error goes on to SDL's handler.
+// SDL started again after an earlier window chains to this one in turn: the chain is followed
+// once round only.
 int OnXError(Display* display, XErrorEvent* e) {
     const bool gone = e->error_code == BadWindow || e->error_code == BadDrawable;
     if (display == xEnd.display && e->resourceid == xEnd.window && gone) {
