@@ -194,23 +194,21 @@ std::unique_ptr<Frontend> MakeHeadlessRun(const Settings& settings, bool graphic
     }
 }
 
-// The window when one can be had; else headless, unless that would read a script from the
-// terminal that a user meant to run a window from.
+// The window when one can be had; else headless, unless the window was asked for or headless
+// would read a script from the terminal that a user meant to run a window from.
 std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& settings, bool standardInputOpen) {
-    bool graphicsAvailable = settings.graphics != "off";
     if (settings.display != "headless") {
         std::string whyNot;
         if (std::unique_ptr<Frontend> window = MakeWindow(info.name, whyNot, settings.slowSpeed)) return window;
+        const std::string howToRunHeadless = ". To run headless, set RASTERLAB_DISPLAY=headless and give a script in "
+                                             "RASTERLAB_INPUT or on standard input; see --help.";
+        if (settings.display == "window")
+            throw Refusal{"no display found - " + whyNot + ", and RASTERLAB_DISPLAY=window asks for a window" +
+                          howToRunHeadless, 1};
         if (settings.input.empty() && standardInputOpen && isatty(STDIN_FILENO))
-            throw Refusal{"no display found - " + whyNot + ". To run headless, set RASTERLAB_DISPLAY=headless and give "
-                          "a script in RASTERLAB_INPUT or on standard input; see --help.", 1};
-        if (settings.display == "window") {
-            // Asked for a window and none can be had: the console goes on, the graphics start fails.
-            std::cerr << info.name << ": no window: " << whyNot << "\n";
-            graphicsAvailable = false;
-        }
+            throw Refusal{"no display found - " + whyNot + howToRunHeadless, 1};
     }
-    return MakeHeadlessRun(settings, graphicsAvailable, standardInputOpen);
+    return MakeHeadlessRun(settings, settings.graphics != "off", standardInputOpen);
 }
 
 // The recording is written when the run ends, unless a stop signal ends it (the old file under

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,9 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "../machine.h"
 #include "../snapshot.h"
@@ -43,6 +46,9 @@ constexpr microseconds CursorBlinkHalf{8 * 1'000'000 / 70};
 // over comes without waking it, nor does a stop signal that another thread took.
 constexpr milliseconds LongestSleep{100};
 
+// The exit code of a program whose graphics did not start; no run-time error has that number.
+constexpr int GraphicsFailed = 1;
+
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
 // With Alt, the keys of the teaching view: the magnifier and slow motion's.
@@ -64,16 +70,84 @@ std::optional<slow::ViewKey> SlowMotionKey(SDL_Scancode sc) {
 struct X11Connection {
     int socket = -1;
     Display* display = nullptr;
+    ::Window window = 0;
 };
 
 X11Connection X11ConnectionOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    return {ConnectionNumber(info.info.x11.display), info.info.x11.display};
+    return {ConnectionNumber(info.info.x11.display), info.info.x11.display, info.info.x11.window};
 }
 
 bool EventsAlreadyRead(const X11Connection& x) { return x.display && QLength(x.display) > 0; }
+
+// The end of the window's X connection, or of the window on it, from outside the program: the
+// X server ended, the window's client was killed (xkill), another client destroyed the window.
+// Xlib's own handlers print their messages and exit with 1, closing no file. For the window's
+// connection and the window they return instead (Xlib then answers every later call on a broken
+// connection at once), and the window ends the run as a closed window does, its files closed.
+// SDL keeps a second connection of its own, for which Xlib cannot be made to return: should
+// that one break, the run ends there.
+struct XWindowEnd {
+    std::string name;             // the program's
+    Display* display = nullptr;   // the window's connection
+    ::Window window = 0;          // the window on the server
+    std::string what;             // what happened to them; empty while they last
+    bool said = false;
+};
+
+XWindowEnd xEnd;   // where Xlib's handlers, plain functions, find it
+XErrorHandler sdlXErrorHandler = nullptr;
+bool inXErrorHandler = false;
+
+constexpr const char* ConnectionLost = "the connection to the display was lost";
+
+void SayXWindowEnded() {
+    if (std::exchange(xEnd.said, true)) return;
+    std::fprintf(stderr, "%s: %s (exit code 255)\n", xEnd.name.c_str(), xEnd.what.c_str());
+    std::fflush(stderr);
+}
+
+int OnXConnectionBroken(Display* display) {
+    if (display == xEnd.display) return 0;   // its exit handler follows, and returns
+    xEnd.what = ConnectionLost;
+    SayXWindowEnded();
+    _exit(255);
+}
+
+void OnWindowConnectionLost(Display*, void*) { xEnd.what = ConnectionLost; }
+
+// A request about the window once it is gone fails; any other error goes on to SDL's handler.
+// SDL started again after an earlier window chains to this one in turn: the chain is followed
+// once round only.
+int OnXError(Display* display, XErrorEvent* e) {
+    const bool gone = e->error_code == BadWindow || e->error_code == BadDrawable;
+    if (display == xEnd.display && e->resourceid == xEnd.window && gone) {
+        if (xEnd.what.empty()) xEnd.what = "the window was destroyed";
+        return 0;
+    }
+    if (!sdlXErrorHandler || std::exchange(inXErrorHandler, true)) return 0;
+    const int answer = sdlXErrorHandler(display, e);
+    inXErrorHandler = false;
+    return answer;
+}
+
+// From the start of SDL's video on X11: until the window is there, a broken connection ends the
+// run at once.
+void WatchXConnections(const std::string& name) {
+    xEnd = XWindowEnd{};
+    xEnd.name = name;
+    XSetIOErrorHandler(OnXConnectionBroken);
+}
+
+void WatchWindow(const X11Connection& x) {
+    if (!x.display) return;
+    xEnd.display = x.display;
+    xEnd.window = x.window;
+    XSetIOErrorExitHandler(x.display, OnWindowConnectionLost, nullptr);
+    if (const XErrorHandler previous = XSetErrorHandler(OnXError); previous != OnXError) sdlXErrorHandler = previous;
+}
 
 // What waits for the program's next look: a key event, or a screenshot the user asked for,
 // taken at that look so that it shows what the program had done before the key came.
@@ -86,7 +160,12 @@ struct Pending {
 class OpenWindow {
 public:
     explicit OpenWindow(SDL_Window* window) : window_(window) {}
+    // SDL waits for the X server to take the window down, for ever when the connection or the
+    // window is gone: the end of the process takes it down then. A loss while it goes ends the
+    // run at once.
     ~OpenWindow() {
+        if (!xEnd.what.empty()) return;
+        xEnd.display = nullptr;
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -180,10 +259,12 @@ public:
     // A program that ends with an error leaves its report on the screen, as the machine would,
     // and the window keeps it until the user has read it: a keystroke, closing the window or
     // Ctrl+Break end the wait, and the exit code stays the program's. A stop signal still ends
-    // the run with 255.
+    // the run with 255. Graphics that did not start are said on stderr too, as a run-time
+    // error's report is.
     void Ending(const Screen& s, int exitCode) override {
         if (Ended()) return;
         Present(s);
+        if (exitCode == GraphicsFailed) Notice(name_ + ": the graphics start-up failed (exit code 1)");
         if (exitCode != 0 && exitCode != 255) AwaitDismissal(s);
     }
 
@@ -204,13 +285,18 @@ public:
     }
 
 private:
-    // Closing the window, Ctrl+Break or a stop signal end the program at once, with 255.
-    bool Ended() const { return closed_ || StopSignal() != 0; }
+    // Closing the window, Ctrl+Break, a stop signal or the display's connection lost end the
+    // program at once, with 255.
+    bool Ended() const { return closed_ || !xEnd.what.empty() || StopSignal() != 0; }
     void ExitIfClosed() {
         ExitIfStopped();
         if (closed_) throw ProgramExit{255};
     }
     void ExitIfStopped() {
+        if (!xEnd.what.empty()) {
+            SayXWindowEnded();
+            throw ProgramExit{255};
+        }
         if (StopSignal() == 0) return;
         Notice(name_ + ": " + StopNotice());
         throw ProgramExit{255};
@@ -529,33 +615,61 @@ private:
     std::optional<lens::Point> pointer_;   // in window coordinates, while over the window
 };
 
-bool HasDisplay() {
-    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) return true;
+std::string Setting(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+struct VideoDrivers {
+    std::string drivers;   // as SDL_VIDEODRIVER takes them, a list by commas
+    std::string where;     // the settings that named them, for a message
+};
+
+// The video drivers that show a window, for the displays the environment names, in SDL's own
+// order: left to itself SDL would go on to one that draws nowhere (offscreen) and wait unseen.
+VideoDrivers WindowDrivers() {
+    VideoDrivers v;
+    const std::pair<const char*, const char*> displays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+    for (const auto& [setting, driver] : displays) {
+        const std::string value = Setting(setting);
+        if (value.empty()) continue;
+        v.drivers += (v.drivers.empty() ? "" : ",") + std::string(driver);
+        v.where += (v.where.empty() ? "" : " nor ") + std::string(setting) + "=" + value;
     }
-    return false;
+    return v;
+}
+
+// Why SDL's video did not start, in the user's terms.
+std::string VideoFailure(const std::string& userDriver, const VideoDrivers& chosen) {
+    if (!userDriver.empty()) return "the video driver SDL_VIDEODRIVER=" + userDriver + " did not start (" + SDL_GetError() + ")";
+    if (chosen.drivers.empty()) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return "cannot open a window on " + chosen.where + " (" + SDL_GetError() + ")";
 }
 
 }  // namespace
 
 std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyNot, int64_t slowSpeed) {
-    // Without a desktop SDL would reach for the console's framebuffer; a window needs one.
-    if (!HasDisplay()) {
-        whyNot = "no display to open a window on (DISPLAY is not set)";
+    // A driver the user sets in SDL_VIDEODRIVER is taken as it is.
+    const std::string userDriver = Setting("SDL_VIDEODRIVER");
+    const VideoDrivers chosen = WindowDrivers();
+    if (userDriver.empty() && chosen.drivers.empty()) {
+        whyNot = VideoFailure(userDriver, chosen);
         return nullptr;
     }
+    if (userDriver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, chosen.drivers.c_str(), SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The runner catches the stop signals; SDL is not to turn them into a quit of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = SDL_GetError();
+        whyNot = VideoFailure(userDriver, chosen);
         return nullptr;
     }
+    const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    if (x11) WatchXConnections(title);
     // The picture is scaled on the CPU into the window's memory: on X11 that memory is shared
     // with the X server, with no GL driver loaded for it.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Twice the 640x480 picture where the desktop has room for it, or more on a large one.
     SDL_Rect desk{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &desk);
@@ -568,6 +682,7 @@ std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyN
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    WatchWindow(X11ConnectionOf(window));
     SDL_SetWindowMinimumSize(window, 320, 240);
     if (!SDL_GetWindowSurface(window)) {
         whyNot = SDL_GetError();

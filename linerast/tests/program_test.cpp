@@ -85,13 +85,13 @@ TEST_F(Run, NoGraphicsEndsWithExitCode1WritingNothing) {
     EXPECT_FALSE(fs::exists(dir / "result1.txt"));
 }
 
-TEST_F(Run, AWindowThatCannotOpenFailsTheGraphicsStartUpAndSaysWhy) {
+TEST_F(Run, AWindowAskedForThatCannotOpenEndsWithExitCode1BeforeItStartsAndSaysWhy) {
     std::ofstream(dir / "typed.txt") << "0 0 8 2 5\n";
     EXPECT_EQ(rasterlab::RunBuilt(dir, "linerast", "RASTERLAB_DISPLAY=window DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=",
                                   "", "typed.txt"),
               1);
-    EXPECT_NE(ReadFile(dir / "err.txt").find("linerast: no window: "), std::string::npos);
-    EXPECT_NE(ReadFile(dir / "out.txt").find("Ведите цвет отpезка"), std::string::npos);
+    EXPECT_TRUE(ReadFile(dir / "err.txt").starts_with("linerast: no display found - ")) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(ReadFile(dir / "out.txt"), "");
 }
 
 TEST_F(Run, AnUnwritableTableEndsAfterItsDrawingKeepingTheFilesBefore) {
