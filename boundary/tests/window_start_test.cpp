@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "testing/child_process.h"
 #include "testing/temp_folder.h"
 #include "window_x_session.h"
 
@@ -101,9 +102,9 @@ struct WindowStart : ::testing::TestWithParam<StartCase> {
         return settings;
     }
 
-    // Starts linerast in dir, in its own process group, its output to files there; -1 if it
-    // cannot.
-    pid_t Start(int input) const {
+    // Starts linerast in dir, in its own process group, its output to files there; no child if
+    // it cannot.
+    rasterlab::ChildProcess Start(int input) const {
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addchdir_np(&files, dir.c_str());
@@ -122,7 +123,7 @@ struct WindowStart : ::testing::TestWithParam<StartCase> {
         if (posix_spawn(&pid, Linerast.c_str(), &files, &attributes, argv, envp.data()) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&files);
         posix_spawnattr_destroy(&attributes);
-        return pid;
+        return rasterlab::ChildProcess(pid);
     }
 };
 
@@ -132,13 +133,13 @@ TEST_P(WindowStart, EndsAtOnceWithItsExitCodeAndOneLineLeavingNoProcess) {
     if (GetParam().input == Input::Terminal) ASSERT_EQ(openpty(&terminal, &input, nullptr, nullptr, nullptr), 0);
     else input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(input, 0);
-    const pid_t pid = Start(input);
+    rasterlab::ChildProcess run = Start(input);
     close(input);
-    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(run.Started());
     const auto began = std::chrono::steady_clock::now();
-    EXPECT_EQ(xsession::WaitExit(pid, 5s), GetParam().exitCode);
+    EXPECT_EQ(run.EndWithin(5s), GetParam().exitCode);
     EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
-    EXPECT_NE(kill(-pid, 0), 0) << "a process of the run is left";
+    EXPECT_NE(kill(-run.Pid(), 0), 0) << "a process of the run is left";   // signal 0: only asks
     if (terminal >= 0) close(terminal);
 
     const std::string err = FileText(dir / "err.txt");
@@ -183,7 +184,7 @@ struct WindowRun : ::testing::Test {
     rasterlab::TempFolder dirFolder, scratchFolder;
     const fs::path dir = dirFolder.path();
     const fs::path scratch = scratchFolder.path();
-    pid_t pid = -1;
+    rasterlab::ChildProcess run;
     xsession::XClient::Window window = 0;
 
     void Start(const std::string& program, const std::vector<std::string>& more = {}) {
@@ -192,22 +193,15 @@ struct WindowRun : ::testing::Test {
         const int err = open((scratch / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         std::vector<std::string> settings = QuietSanitizers(xsession::WindowProgramSettings(x->Display(), scratch.string()));
         settings.insert(settings.end(), more.begin(), more.end());
-        pid = xsession::Spawn({program}, settings, dir.string(), quiet, err);
+        run = xsession::Spawn({program}, settings, dir.string(), quiet, err);
         close(quiet);
         close(err);
-        ASSERT_GT(pid, 0);
-        const std::optional<xsession::XClient::Window> shown = x->FocusWindow(pid);
+        ASSERT_TRUE(run.Started());
+        const std::optional<xsession::XClient::Window> shown = x->FocusWindow(run.Pid());
         ASSERT_TRUE(shown) << program << "'s window did not show";
         window = *shown;
     }
-    void TearDown() override {
-        if (pid > 0) xsession::WaitExit(pid, 0ms);
-    }
-    std::optional<int> End(std::chrono::milliseconds within) {
-        const std::optional<int> code = xsession::WaitExit(pid, within);
-        pid = -1;
-        return code;
-    }
+    std::optional<int> End(std::chrono::milliseconds within) { return run.EndWithin(within); }
     std::string Errors() const { return FileText(scratch / "err.txt"); }
     // linerast's segment, typed at its console.
     void TypeValues() const {
@@ -292,7 +286,7 @@ TEST_P(WindowGraphicsOff, IsSaidOnStandardErrorAndTheWindowWaitsForAKey) {
          Errors() != line && std::chrono::steady_clock::now() < until;)
         poll(nullptr, 0, 5);
     EXPECT_EQ(Errors(), line);
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the window did not wait";
+    EXPECT_FALSE(run.Poll()) << "the window did not wait";
     ASSERT_TRUE(x->Xdotool({"key", "space"}));
     EXPECT_EQ(End(5s), 1);
     EXPECT_EQ(Errors(), line);
