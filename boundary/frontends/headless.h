@@ -11,6 +11,10 @@
 
 namespace pc {
 
+// The exit code of a run whose transcript could not be written whole (a closed pipe, a full
+// disk), after the program has run to its end.
+constexpr int LostTranscriptExit = 74;
+
 struct HeadlessOptions {
     std::string script;          // UTF-8 script text
     std::string snapshotDir;     // empty: snapshots are not written
