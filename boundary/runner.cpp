@@ -195,6 +195,8 @@ std::unique_ptr<Frontend> MakeHeadlessRun(const Settings& settings, bool graphic
     } catch (const ScriptError& e) {
         throw Refusal{"the input script " + (settings.input.empty() ? "standard input" : settings.input) + ", " +
                       e.message};
+    } catch (const ProgramExit& e) {
+        throw Refusal{StopNotice(), e.code};
     }
     if (!settings.snapshots.empty()) PrepareSnapshotFolder(settings.snapshots);
     return headless;

@@ -229,7 +229,9 @@ ScriptSummary CheckScript(std::string_view text) {
     ScriptSummary summary;
     uint64_t programTime = 0;   // what the waits and frames ask for
     ScriptReader reader(text);
-    while (const Item* item = reader.Peek()) {
+    for (uint32_t items = 1; const Item* item = reader.Peek(); ++items) {
+        // A long script takes a while to read through; a stop signal need not wait for it.
+        if (items % 65536 == 0 && StopSignal() != 0) throw ProgramExit{255};
         if (item->kind == Item::Wait) programTime += item->amount * TimeOfMs;
         if (item->kind == Item::Frames) programTime += item->amount * TimeOfFrame;
         if (item->kind == Item::Snap) summary.snaps = true;

@@ -32,8 +32,9 @@ struct ScriptError {
     std::string message;
 };
 
-// Reads the whole script before the run and throws ScriptError for one it cannot read. A
-// script with snaps and no snapshot folder is said once to the notices.
+// Reads the whole script before the run and throws ScriptError for one it cannot read, or
+// ProgramExit 255 when a stop signal comes meanwhile. A script with snaps and no snapshot
+// folder is said once to the notices.
 std::unique_ptr<Frontend> MakeHeadless(HeadlessOptions options);
 
 }  // namespace pc

@@ -231,6 +231,33 @@ TEST_F(Streamed, AStopSignalEndsABurstOfSnapshotsAtOnce) {
     }
 }
 
+// Whether a child of ours catches the signal (its handler is in place).
+bool Catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// A script of 50 MB takes a good part of a second to read through before the run.
+TEST_F(Streamed, AStopSignalEndsTheReadingOfALongScript) {
+    std::string script;
+    while (script.size() < (50u << 20)) script += "{Left}{down A}{wait 1}x{up A}x{frames 1}\n";
+    const fs::path folder = Folder("long", script);
+    script.clear();
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = StartRun(folder, "clip3d", Scripted, {null});
+    close(null);
+    for (const auto until = Clock::now() + std::chrono::seconds(10); !Catches(pid, SIGTERM) && Clock::now() < until;)
+        poll(nullptr, 0, 1);
+    poll(nullptr, 0, 50);   // into the reading
+    const auto sent = Clock::now();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(AwaitExit(pid), 255);
+    EXPECT_LT(Clock::now() - sent, milliseconds(100));
+    EXPECT_EQ(Err(folder), "clip3d: stopped by SIGTERM (exit code 255)\n");
+}
+
 // A program that draws large and never looks at the keyboard: circles far larger than the
 // screen, each a long computation of points to clip.
 void DrawWithoutLooking() {
