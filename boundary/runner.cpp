@@ -217,7 +217,7 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
     if (settings.display != "headless") {
         std::string whyNot;
         if (std::unique_ptr<Frontend> window = MakeWindow(info.name, whyNot, settings.slowSpeed)) return window;
-        if (ScriptFromTerminal(settings, standardInputOpen))
+        if (settings.input.empty() && standardInputOpen && isatty(STDIN_FILENO))
             throw Refusal{"no display found - " + whyNot + ". To run headless, set RASTERLAB_DISPLAY=headless and give "
                           "a script in RASTERLAB_INPUT or on standard input; see --help.", 1};
         if (settings.display == "window") {
