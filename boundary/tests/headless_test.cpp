@@ -261,6 +261,14 @@ TEST_F(Headless, ALineBreakHoldsEnterDownForALook) {
     EXPECT_EQ(pc::ReadKey(), 13);
 }
 
+struct Shade3dRun : ProgramRun {};
+
+// The viewer's help screen reads the held Enter key: a line break holds it down for a look.
+TEST_F(Shade3dRun, ALineBreakLeavesTheHelpScreen) {
+    std::ofstream(dir / "keys.txt") << "\n{down Esc}";
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "shade3d", "RASTERLAB_INPUT=keys.txt"), 0) << ReadFile(dir / "err.txt");
+}
+
 TEST_F(Headless, AGraphicsEndLeavesNoTextOfAnEarlierRunBesideIt) {
     std::ofstream(dir / "end.txt") << "an earlier run's text screen\n";
     Start("");
