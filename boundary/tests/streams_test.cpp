@@ -239,18 +239,28 @@ bool Catches(pid_t pid, int signal) {
     return false;
 }
 
+// How many bytes a child of ours has read so far.
+uint64_t BytesRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.starts_with("rchar:")) return std::stoull(line.substr(6));
+    return 0;
+}
+
 // A script of 50 MB takes a good part of a second to read through before the run.
 TEST_F(Streamed, AStopSignalEndsTheReadingOfALongScript) {
     std::string script;
     while (script.size() < (50u << 20)) script += "{Left}{down A}{wait 1}x{up A}x{frames 1}\n";
     const fs::path folder = Folder("long", script);
+    const size_t size = script.size();
     script.clear();
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t pid = StartRun(folder, "clip3d", Scripted, {null});
     close(null);
-    for (const auto until = Clock::now() + std::chrono::seconds(10); !Catches(pid, SIGTERM) && Clock::now() < until;)
+    // Once its signals are caught and the whole script is in, it reads the script through.
+    for (const auto until = Clock::now() + std::chrono::seconds(10);
+         !(Catches(pid, SIGTERM) && BytesRead(pid) >= size) && Clock::now() < until;)
         poll(nullptr, 0, 1);
-    poll(nullptr, 0, 50);   // into the reading
     const auto sent = Clock::now();
     kill(pid, SIGTERM);
     EXPECT_EQ(AwaitExit(pid), 255);
@@ -279,7 +289,7 @@ TEST_F(Streamed, AStopSignalEndsAProgramThatDrawsWithoutLooking) {
         }
         close(drawing[1]);
         char started = 0;
-        ASSERT_EQ(read(drawing[0], &started, 1), 1);
+        EXPECT_EQ(read(drawing[0], &started, 1), 1);
         close(drawing[0]);
         const auto sent = Clock::now();
         kill(pid, stop.signal);
