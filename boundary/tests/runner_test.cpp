@@ -284,12 +284,10 @@ TEST_F(Runner, WithNoDisplayATerminalIsToldHowToRunHeadless) {
 
 TEST_F(Runner, WithNoDisplayAScriptSettingRunsHeadless) {
     Script("5\n");
-    const std::string script = "RASTERLAB_INPUT=" + (dir / "script.txt").string();
-    for (const TerminalRun& run : {RunInTerminal("clip3d", {script}, "")}) {
-        EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_NE(run.output.find("До свидания"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("no display"), std::string::npos) << run.output;
-    }
+    const TerminalRun run = RunInTerminal("clip3d", {"RASTERLAB_INPUT=" + (dir / "script.txt").string()}, "");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("До свидания"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("no display"), std::string::npos) << run.output;
 }
 
 }  // namespace
