@@ -11,9 +11,12 @@ namespace {
 // What every program can end with, whatever it does. A line break goes on under the reason.
 constexpr ExitReason CommonExits[] = {
     {0, "normal end"},
-    {1, "no display and no script in a terminal, or a font missing (the message says which)"},
+    {1, "no script in a terminal, with no display or headless asked for; or a font missing\n"
+        "(the message says which)"},
     {64, "bad arguments (it takes none but --help), settings or script, before the program runs;\n"
          "a snapshot that cannot be written, after it ends"},
+    {74, "the headless transcript or this help could not be written on standard output (a closed\n"
+         "pipe, a full disk); a run goes on to its end first"},
     {124, "a headless script used up while the program waits"},
     {255, "the window closed, Ctrl+Break in the window, or SIGINT, SIGTERM or SIGHUP"},
 };

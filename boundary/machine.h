@@ -15,6 +15,7 @@
 #include "keyboard.h"
 #include "runtime.h"
 #include "screen.h"
+#include "stop.h"
 #include "vga.h"
 
 namespace pc {
@@ -38,10 +39,11 @@ Machine& TheMachine();
 inline Screen& TheScreen() { return TheMachine().screen; }
 inline Frontend& TheFrontend() { return *TheMachine().frontend; }
 
-// Drawing code calls this after changing the screen; now and then it lets the frontend show it.
+// Drawing code calls this after changing the screen; now and then it lets the frontend show it,
+// and at once after a stop signal, so that a program that draws without looking still ends.
 inline void Drew() {
     Machine& m = TheMachine();
-    if (++m.drawsSinceTick >= 4096) {
+    if (++m.drawsSinceTick >= 4096 || StopSignal() != 0) {
         m.drawsSinceTick = 0;
         m.frontend->Drawing(m.screen);
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -166,12 +167,16 @@ std::string ReadInputScript(const Settings& settings, bool standardInputOpen) {
     return ReadScript(fd, settings.input);
 }
 
+// The snapshot folder this run made, if it made one: a run refused after all leaves none behind.
+std::string madeSnapshotFolder;
+
 // The snapshot folder is made when missing, and must take files before the run starts.
 void PrepareSnapshotFolder(const std::string& folder) {
     struct stat st{};
     if (stat(folder.c_str(), &st) != 0) {
         if (errno != ENOENT || mkdir(folder.c_str(), 0777) != 0)
             throw Refusal{"cannot make the snapshot folder " + folder + ": " + std::strerror(errno)};
+        madeSnapshotFolder = folder;
     } else if (!S_ISDIR(st.st_mode)) {
         throw Refusal{"RASTERLAB_SNAPSHOTS is not a folder: " + folder};
     }
@@ -182,21 +187,37 @@ void PrepareSnapshotFolder(const std::string& folder) {
     unlink(probe.c_str());
 }
 
+void RemoveMadeSnapshotFolder() {
+    if (!madeSnapshotFolder.empty()) rmdir(madeSnapshotFolder.c_str());
+}
+
 std::unique_ptr<Frontend> MakeHeadlessRun(const Settings& settings, bool graphicsAvailable, bool standardInputOpen) {
     HeadlessOptions options{"", settings.snapshots, &std::cout, &std::cerr, graphicsAvailable};
     options.script = ReadInputScript(settings, standardInputOpen);
-    if (!settings.snapshots.empty()) PrepareSnapshotFolder(settings.snapshots);
+    std::unique_ptr<Frontend> headless;
     try {
-        return MakeHeadless(std::move(options));
+        headless = MakeHeadless(std::move(options));
     } catch (const ScriptError& e) {
         throw Refusal{"the input script " + (settings.input.empty() ? "standard input" : settings.input) + ", " +
                       e.message};
+    } catch (const ProgramExit& e) {
+        throw Refusal{StopNotice(), e.code};
     }
+    if (!settings.snapshots.empty()) PrepareSnapshotFolder(settings.snapshots);
+    return headless;
+}
+
+// Whether a headless run would wait for a script typed at the terminal.
+bool ScriptFromTerminal(const Settings& settings, bool standardInputOpen) {
+    return settings.input.empty() && standardInputOpen && isatty(STDIN_FILENO);
 }
 
 // The window when one can be had; else headless, unless the window was asked for or headless
 // would read a script from the terminal that a user meant to run a window from.
 std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& settings, bool standardInputOpen) {
+    if (settings.display == "headless" && ScriptFromTerminal(settings, standardInputOpen))
+        throw Refusal{"a headless run needs a script: give one in RASTERLAB_INPUT or on standard input (not a "
+                      "terminal); see --help.", 1};
     if (settings.display != "headless") {
         std::string whyNot;
         if (std::unique_ptr<Frontend> window = MakeWindow(info.name, whyNot, settings.slowSpeed)) return window;
@@ -205,7 +226,7 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
         if (settings.display == "window")
             throw Refusal{"no display found - " + whyNot + ", and RASTERLAB_DISPLAY=window asks for a window" +
                           howToRunHeadless, 1};
-        if (settings.input.empty() && standardInputOpen && isatty(STDIN_FILENO))
+        if (ScriptFromTerminal(settings, standardInputOpen))
             throw Refusal{"no display found - " + whyNot + howToRunHeadless, 1};
     }
     return MakeHeadlessRun(settings, settings.graphics != "off", standardInputOpen);
@@ -250,19 +271,47 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bo
     return code;
 }
 
+// A closed standard stream would hand its number to the first file the run opens: a table or a
+// recording would take the transcript. Each closed one reads and writes nothing instead.
+void FillClosedStandardStreams() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}
+
+// A closed pipe or a file size limit makes the write fail, which the run says and outlives,
+// instead of ending it with no word and its files half written.
+void IgnoreWriteSignals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int PrintHelpOnStandardOutput(const ProgramInfo& info) {
+    PrintHelp(info, std::cout);
+    std::cout.flush();
+    if (std::cout) return 0;
+    std::cerr << info.name << ": cannot write the help on standard output\n";
+    return LostTranscriptExit;
+}
+
 }  // namespace
 
 int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        PrintHelp(info, std::cout);
-        return 0;
-    }
+    // Taken before anything can open a file in its place.
+    const bool standardInputOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
+    FillClosedStandardStreams();
+    IgnoreWriteSignals();
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return PrintHelpOnStandardOutput(info);
     if (argc > 1) {
         std::cerr << info.name << ": takes no arguments: " << argv[1] << " (try --help)\n";
         return UsageError;
     }
-    // Taken before anything can open a file in its place.
-    const bool standardInputOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
     WatchStopSignals();
     Settings settings;
     std::unique_ptr<Frontend> frontend;
@@ -272,9 +321,11 @@ int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
         frontend = MakeFrontend(info, settings, standardInputOpen);
         recording = MakeRecording(settings);
     } catch (const Refusal& r) {
+        RemoveMadeSnapshotFolder();
         std::cerr << info.name << ": " << r.why << "\n";
         return r.code;
     } catch (const std::bad_alloc&) {
+        RemoveMadeSnapshotFolder();
         std::cerr << info.name << ": not enough memory for the input script\n";
         return UsageError;
     }

@@ -42,6 +42,7 @@ std::vector<UnwrittenFile> WriteSnapshot(const std::string& base, const Screen& 
     };
     write(base + ".png", [&s](const std::string& path) { return WritePng(path, Render(s)); });
     if (s.mode == Mode::Text80x25) write(base + ".txt", [&s](const std::string& path) { return WriteLines(path, s); });
+    else std::remove((base + ".txt").c_str());   // the text of an earlier text screen would belie the picture
     return unwritten;
 }
 

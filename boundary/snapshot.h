@@ -16,8 +16,8 @@ struct UnwrittenFile {
 };
 
 // Writes base.png and, in text mode, base.txt (the rows as UTF-8 lines, trailing blanks cut, each
-// ending in '\n'). Returns the files that could not be written, in that order; a text file
-// is still tried when the picture fails.
+// ending in '\n'); in a graphics mode a base.txt already there goes. Returns the files that
+// could not be written, in that order; a text file is still tried when the picture fails.
 std::vector<UnwrittenFile> WriteSnapshot(const std::string& base, const Screen& s);
 
 }  // namespace pc

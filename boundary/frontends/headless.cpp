@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -23,8 +24,14 @@ namespace {
 constexpr uint64_t FrameMicros = 14286;
 // A poll that waits on frames the program never shows gives up after this much program time.
 constexpr uint64_t FramelessPatienceMicros = 10'000'000;
-// The most program time a script's waits and frames may ask for: a day.
-constexpr uint64_t MostProgramTimeMicros = 24ull * 3600 * 1'000'000;
+// The most program time a script's waits and frames may ask for: a day, in 1/70,000 s, whole
+// in milliseconds and in frames of 1/70 s.
+constexpr uint64_t MostProgramTime = 24ull * 3600 * 70'000;
+constexpr uint64_t TimeOfMs = 70, TimeOfFrame = 1000;
+// A count of milliseconds or frames more than a day's worth whichever it counts.
+constexpr uint64_t PastADay = 1'000'000'000'000;
+// A script saved with a byte-order mark starts with it.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 struct Item {
     enum Kind { Key, Wait, Frames, Snap } kind = Key;
@@ -78,7 +85,7 @@ uint8_t ScanOfCharacter(uint8_t c) {
 // text and hardly more.
 class ScriptReader {
 public:
-    explicit ScriptReader(std::string_view text) : text_(text) {}
+    explicit ScriptReader(std::string_view text) : text_(text), at_(text.starts_with(ByteOrderMark) ? 3 : 0) {}
 
     // The next item, not taken; nullptr once the script is used up.
     const Item* Peek() {
@@ -103,12 +110,11 @@ private:
             } else {
                 Token();
             }
-        } else if (c == '\n') {
-            Type(13);
-            ++at_;
-        } else if (c == '\r') {
-            Type(13);
-            at_ += (at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ? 2 : 1;
+        } else if (c == '\n' || c == '\r') {
+            // A line break is the Enter key, pressed and released as {Enter} is.
+            Press(KeyNames().at("Enter"), true);
+            Press(KeyNames().at("Enter"), false);
+            at_ += (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ? 2 : 1;
         } else {
             Character();
         }
@@ -139,10 +145,13 @@ private:
         at_ = next;
     }
 
+    // A count of milliseconds or frames. Any count of more digits than a day's worth has is
+    // taken as that many: it is refused with the rest of what passes a day.
     uint64_t Number(const std::string& word, const std::string& arg) const {
-        if (arg.size() > 9 || !std::all_of(arg.begin(), arg.end(), ::isdigit))
+        if (!std::all_of(arg.begin(), arg.end(), ::isdigit))
             Fail("{" + word + "} needs a whole number, not '" + Printable(arg) + "'");
-        return std::stoull(arg);
+        const size_t first = std::min(arg.find_first_not_of('0'), arg.size());
+        return arg.size() - first > 12 ? PastADay : std::stoull("0" + arg.substr(first));
     }
 
     void Control(Item::Kind kind, uint64_t amount, const std::string& name = "") {
@@ -218,13 +227,15 @@ struct ScriptSummary {
 
 ScriptSummary CheckScript(std::string_view text) {
     ScriptSummary summary;
-    uint64_t programTime = 0;   // microseconds, what the waits and frames ask for at most
+    uint64_t programTime = 0;   // what the waits and frames ask for
     ScriptReader reader(text);
-    while (const Item* item = reader.Peek()) {
-        if (item->kind == Item::Wait) programTime += item->amount * 1000;
-        if (item->kind == Item::Frames) programTime += item->amount * FrameMicros;
+    for (uint32_t items = 1; const Item* item = reader.Peek(); ++items) {
+        // A long script takes a while to read through; a stop signal need not wait for it.
+        if (items % 65536 == 0 && StopSignal() != 0) throw ProgramExit{255};
+        if (item->kind == Item::Wait) programTime += item->amount * TimeOfMs;
+        if (item->kind == Item::Frames) programTime += item->amount * TimeOfFrame;
         if (item->kind == Item::Snap) summary.snaps = true;
-        if (programTime > MostProgramTimeMicros)
+        if (programTime > MostProgramTime)
             reader.Fail("the waits and frames add up to more than 24 hours of program time");
         reader.Pop();
     }
@@ -241,36 +252,35 @@ public:
 
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
         ExitIfStopped();
-        ++look_;
         for (;;) {
-            TakeControlItems(s);
+            TakeDueItems(s);
             const Item* next = script_.Peek();
-            if (next && Due()) {
-                // Only a key event can stand here: the control items before it are taken.
+            if (next && next->kind == Item::Key) {
                 const KeyEvent ev = next->key;
                 script_.Pop();
-                baseTime_ = now_;
-                baseFrames_ = frames_;
-                eventLook_ = look_;
+                markTime_ = now_;
+                markFrames_ = frames_;
                 return ev;
             }
+            // What is left is a wait or frames not yet due, or nothing.
             if (why != Look::Wait) {
                 if (why == Look::Poll) {
                     if (!next) UsedUp("polls for a key");
-                    if (frames_ < dueFrames_ && now_ - lastFrameTime_ > FramelessPatienceMicros)
+                    if (next->kind == Item::Frames && now_ - lastFrameTime_ > FramelessPatienceMicros)
                         UsedUp("polls for a key, and the script waits for frames that are not shown");
                 }
                 return std::nullopt;
             }
             if (!next) UsedUp("waits for a key");
-            if (frames_ < dueFrames_) UsedUp("waits for a key, and the script waits for frames");
-            now_ = std::max(now_, dueTime_);
+            if (next->kind == Item::Frames) UsedUp("waits for a key, and the script waits for frames");
+            now_ = markTime_ + next->amount * 1000;   // the read waits until the wait falls due
         }
     }
 
     void PassTime(uint32_t ms, const Screen&) override {
         ExitIfStopped();
         now_ += uint64_t(ms) * 1000;
+        SettleWaits();
     }
 
     void Frame(const Screen&) override {
@@ -278,6 +288,7 @@ public:
         ++frames_;
         now_ += FrameMicros;
         lastFrameTime_ = now_;
+        SettleWaits();
         // The viewer only reads held keys; once the script is used up for a whole frame, it
         // has nothing more to give.
         if (!script_.Peek()) {
@@ -289,9 +300,10 @@ public:
 
     void Ending(const Screen& s, int exitCode) override {
         if (stopped_) return;   // a stopped run ends at once
-        // Snapshots still in the script show the final screen.
+        // Snapshots still in the script show the final screen, up to a key the program never
+        // took (a release it never saw, as a line break's last, changes nothing).
         while (const Item* item = script_.Peek()) {
-            if (item->kind == Item::Key) break;
+            if (item->kind == Item::Key && item->key.down) break;
             if (item->kind == Item::Snap) TakeSnap(item->name, s);
             script_.Pop();
         }
@@ -301,13 +313,25 @@ public:
                    " could not be written, so the run ends with exit code 64 instead of " + std::to_string(exitCode));
             throw ProgramExit{64};
         }
+        if (transcriptLost_) throw ProgramExit{LostTranscriptExit};
     }
 
     bool GraphicsAvailable() const override { return options_.graphics; }
     uint64_t Now() const override { return now_ / 1000; }
 
+    // A transcript that cannot be written is said once; the run goes on to its end, its files
+    // whole, and its exit code says so.
     void Transcript(const std::string& cp866) override {
-        if (options_.transcript) *options_.transcript << ToUtf8(cp866) << std::flush;
+        if (!options_.transcript || transcriptLost_) return;
+        errno = 0;
+        *options_.transcript << ToUtf8(cp866) << std::flush;
+        if (*options_.transcript) return;
+        const int why = errno;
+        ExitIfStopped();   // a stop signal that broke off the write loses nothing more
+        transcriptLost_ = true;
+        Notice(std::string("headless: cannot write the transcript on standard output") +
+               (why != 0 ? std::string(": ") + std::strerror(why) : "") + "; the run goes on and ends with exit code " +
+               std::to_string(LostTranscriptExit));
     }
 
     void Notice(const std::string& utf8) override {
@@ -315,18 +339,16 @@ public:
     }
 
 private:
-    bool Due() const { return now_ >= dueTime_ && frames_ >= dueFrames_; }
-
-    // Waits and frames set when what follows is due; a snap is taken once it is due and the
-    // event before it has been applied at an earlier look.
-    void TakeControlItems(const Screen& s) {
+    // Waits and frames at the head of the script that have fallen due: each is the mark of what
+    // follows it, the moment it fell due.
+    void SettleWaits() {
         while (const Item* item = script_.Peek()) {
-            if (item->kind == Item::Wait) {
-                dueTime_ = std::max(dueTime_, baseTime_ + item->amount * 1000);
-            } else if (item->kind == Item::Frames) {
-                dueFrames_ = std::max(dueFrames_, baseFrames_ + item->amount);
-            } else if (item->kind == Item::Snap && Due() && look_ > eventLook_) {
-                TakeSnap(item->name, s);
+            if (item->kind == Item::Wait && now_ >= markTime_ + item->amount * 1000) {
+                markTime_ += item->amount * 1000;
+                markFrames_ = frames_;
+            } else if (item->kind == Item::Frames && frames_ >= markFrames_ + item->amount) {
+                markFrames_ += item->amount;
+                markTime_ = now_;
             } else {
                 return;
             }
@@ -334,7 +356,16 @@ private:
         }
     }
 
+    // At a look: the waits due and the snaps after them, up to a key event or what is not yet due.
+    void TakeDueItems(const Screen& s) {
+        for (SettleWaits(); script_.Peek() && script_.Peek()->kind == Item::Snap; SettleWaits()) {
+            TakeSnap(script_.Peek()->name, s);
+            script_.Pop();
+        }
+    }
+
     void TakeSnap(const std::string& name, const Screen& s) {
+        ExitIfStopped();   // a long run of snaps is no shelter from a stop
         if (options_.snapped) options_.snapped(name, s);
         WriteSnapshot(name, s);
     }
@@ -368,14 +399,13 @@ private:
     uint64_t now_ = 0;             // program time, microseconds
     uint64_t frames_ = 0;
     uint64_t lastFrameTime_ = 0;
-    uint64_t baseTime_ = 0;        // at the look that applied the last key event
-    uint64_t baseFrames_ = 0;
-    uint64_t dueTime_ = 0;
-    uint64_t dueFrames_ = 0;
-    uint64_t look_ = 0;
-    uint64_t eventLook_ = 0;       // the look that applied the last key event
+    // The mark that waits and frames count from: the look that applied the last key event, or
+    // the moment the last wait or frames fell due.
+    uint64_t markTime_ = 0;
+    uint64_t markFrames_ = 0;
     int framesUsedUp_ = 0;
     int lostSnapshots_ = 0;
+    bool transcriptLost_ = false;
     bool stopped_ = false;
 };
 

@@ -11,6 +11,10 @@
 
 namespace pc {
 
+// The exit code of a run whose transcript could not be written whole (a closed pipe, a full
+// disk), after the program has run to its end.
+constexpr int LostTranscriptExit = 74;
+
 struct HeadlessOptions {
     std::string script;          // UTF-8 script text
     std::string snapshotDir;     // empty: snapshots are not written
@@ -28,8 +32,9 @@ struct ScriptError {
     std::string message;
 };
 
-// Reads the whole script before the run and throws ScriptError for one it cannot read. A
-// script with snaps and no snapshot folder is said once to the notices.
+// Reads the whole script before the run and throws ScriptError for one it cannot read, or
+// ProgramExit 255 when a stop signal comes meanwhile. A script with snaps and no snapshot
+// folder is said once to the notices.
 std::unique_ptr<Frontend> MakeHeadless(HeadlessOptions options);
 
 }  // namespace pc

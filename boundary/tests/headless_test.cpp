@@ -173,7 +173,9 @@ TEST_F(Headless, ScriptsAreRefusedWithWhatIsWrong) {
         {"{wait 5}\r\n{snap a}\n{up}", "line 3: {up} needs a key name, as in {up NAME}"},
         {"{wait 86400001}", "line 1: the waits and frames add up to more than 24 hours of program time"},
         {"{frames 6048001}", "line 1: the waits and frames add up to more than 24 hours of program time"},
-        {"{wait 86000000}a\n{frames 28000}", "line 2: the waits and frames add up to more than 24 hours of program time"},
+        {"{wait 86000000}a\n{frames 28001}", "line 2: the waits and frames add up to more than 24 hours of program time"},
+        {"{wait 99999999999999}", "line 1: the waits and frames add up to more than 24 hours of program time"},
+        {"x\n{frames 000000000000000000006048001}", "line 2: the waits and frames add up to more than 24 hours of program time"},
     };
     for (const auto& b : bad) {
         try {
@@ -183,7 +185,114 @@ TEST_F(Headless, ScriptsAreRefusedWithWhatIsWrong) {
             EXPECT_EQ(e.message, b.message);
         }
     }
-    EXPECT_NO_THROW(pc::MakeHeadless({"{wait 86400000}", "", nullptr, nullptr, true}));   // a day is allowed
+    // A day is allowed, in milliseconds, in frames of 1/70 s, or in both.
+    for (const char* day : {"{wait 86400000}", "{frames 6048000}", "{wait 86000000}a\n{frames 28000}", "{wait 0086400000}"})
+        EXPECT_NO_THROW(pc::MakeHeadless({day, "", nullptr, nullptr, true})) << day;
+}
+
+// A key event as a timeline shows it: a typed character as itself, a press or release of a key
+// with + or - and its name.
+std::string Named(const pc::KeyEvent& e) {
+    if (e.scan == 0) return std::string(1, char(e.keystroke & 0xFF));
+    const std::string name = e.scan == 0x1C ? "Enter" : e.scan == 0x4B ? "Left" : "key" + std::to_string(e.scan);
+    return (e.down ? "+" : "-") + name;
+}
+
+std::vector<std::string>* timeline = nullptr;
+int step = 0;
+
+// What a script gives a program that looks at the keyboard once a step, a poll that passes a
+// millisecond or a frame of the viewer: each key event and snap, with the step it came at.
+std::string Timeline(const std::string& script, bool viewer) {
+    std::vector<std::string> seen;
+    timeline = &seen;
+    step = 0;
+    pc::HeadlessOptions options{script, "", nullptr, nullptr, true};
+    options.snapped = [](const std::string& name, const pc::Screen&) {
+        timeline->push_back(name + "@" + std::to_string(step));
+    };
+    try {
+        pc::StartMachine(pc::MakeHeadless(std::move(options)));
+    } catch (const pc::ScriptError& e) {
+        return e.message;
+    }
+    pc::Frontend& frontend = pc::TheFrontend();
+    try {
+        for (; step < 100000; ++step) {
+            const auto event = frontend.LookAtKeyboard(viewer ? pc::Look::KeyState : pc::Look::Poll, pc::TheScreen());
+            if (event) seen.push_back(Named(*event) + "@" + std::to_string(step));
+            if (viewer) frontend.Frame(pc::TheScreen());
+            else frontend.PassTime(1, pc::TheScreen());
+        }
+    } catch (const pc::ProgramExit&) {   // the script is used up
+    }
+    std::string all;
+    for (const std::string& s : seen) all += (all.empty() ? "" : " ") + s;
+    return all;
+}
+
+TEST_F(Headless, WaitsAndFramesCountFromTheMarkAndLineBreaksAreEnter) {
+    const struct {
+        const char* script;
+        bool viewer;           // steps are frames, else milliseconds of polls
+        const char* timeline;
+    } rows[] = {
+        {"ab", false, "a@0 b@1"},
+        // A line break is Enter pressed and released, one event a look.
+        {"a\nb\r\n", false, "a@0 +Enter@1 -Enter@2 b@3 +Enter@4 -Enter@5"},
+        {"\xEF\xBB\xBF" "a\n", false, "a@0 +Enter@1 -Enter@2"},
+        // The mark: the look that applied the key before, or the moment the wait before fell due.
+        {"{wait 10}{wait 10}x", false, "x@20"},
+        {"a{wait 10}{snap s}{wait 5}b", false, "a@0 s@10 b@15"},
+        {"a{wait 10}b{wait 10}c", false, "a@0 b@10 c@20"},
+        {"{frames 10}{snap a}{frames 10}{snap b}", true, "a@10 b@20"},
+        {"{down Left}{frames 3}{up Left}{frames 2}x", true, "+Left@0 -Left@3 x@5"},
+        // 2 frames, then 100 ms from the second frame: the first look at or after 128.6 ms.
+        {"{frames 2}{wait 100}x", true, "x@9"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(Timeline(row.script, row.viewer), row.timeline) << row.script;
+}
+
+TEST_F(Headless, ALineBreakHoldsEnterDownForALook) {
+    Start("\n");
+    KeepHeldKeys();
+    EXPECT_EQ(KeyDown(0x1C), 1);
+    EXPECT_EQ(KeyDown(0x1C), 0);
+    EXPECT_EQ(pc::ReadKey(), 13);
+}
+
+struct Shade3dRun : ProgramRun {};
+
+// The viewer's help screen reads the held Enter key: a line break holds it down for a look.
+TEST_F(Shade3dRun, ALineBreakLeavesTheHelpScreen) {
+    std::ofstream(dir / "keys.txt") << "\n{down Esc}";
+    EXPECT_EQ(rasterlab::RunBuilt(dir, "shade3d", "RASTERLAB_INPUT=keys.txt"), 0) << ReadFile(dir / "err.txt");
+}
+
+TEST_F(Headless, AGraphicsEndLeavesNoTextOfAnEarlierRunBesideIt) {
+    std::ofstream(dir / "end.txt") << "an earlier run's text screen\n";
+    Start("");
+    EXPECT_EQ(pc::RunBody([] { pc::StartGraphicsOrExit(); }), 0);
+    EXPECT_TRUE(fs::exists(dir / "end.png"));
+    EXPECT_FALSE(fs::exists(dir / "end.txt"));
+}
+
+TEST_F(Headless, ATranscriptThatCannotBeWrittenIsSaidOnceAndTheRunGoesOnToEndWith74) {
+    std::ostream broken(nullptr);   // every write fails
+    pc::StartMachine(pc::MakeHeadless({"x", dir.string(), &broken, &notices, true}));
+    static bool ended;
+    ended = false;
+    EXPECT_EQ(pc::RunBody([] {
+                  pc::Write("first");
+                  pc::ReadKey();
+                  pc::Write("second");
+                  ended = true;
+              }),
+              pc::LostTranscriptExit);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(notices.str(), "headless: cannot write the transcript on standard output; the run goes on and ends "
+                             "with exit code 74\n");
+    EXPECT_TRUE(fs::exists(dir / "end.txt"));
 }
 
 TEST_F(Headless, SnapsWithoutASnapshotFolderAreWarnedOfOnce) {

@@ -274,16 +274,12 @@ TEST_F(Runner, WithNoDisplayATerminalIsToldHowToRunHeadless) {
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }
 
-TEST_F(Runner, WithNoDisplayASettingThatAsksForHeadlessRunsFromTheTerminalOrTheScript) {
+TEST_F(Runner, WithNoDisplayAScriptSettingRunsHeadless) {
     Script("5\n");
-    const std::string script = "RASTERLAB_INPUT=" + (dir / "script.txt").string();
-    // The script typed at the terminal ends with Ctrl+D.
-    for (const TerminalRun& run : {RunInTerminal("clip3d", {"RASTERLAB_DISPLAY=headless"}, "5\n\x04"),
-                                   RunInTerminal("clip3d", {script}, "")}) {
-        EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_NE(run.output.find("До свидания"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("no display"), std::string::npos) << run.output;
-    }
+    const TerminalRun run = RunInTerminal("clip3d", {"RASTERLAB_INPUT=" + (dir / "script.txt").string()}, "");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("До свидания"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("no display"), std::string::npos) << run.output;
 }
 
 }  // namespace

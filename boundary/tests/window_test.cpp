@@ -287,8 +287,8 @@ pc::Image HeadlessEnd(const std::string& program, const fs::path& folder, const 
 
 // The viewer's steps headless after {down Left}: the screen after each of first..last frames.
 std::map<int, pc::Image> HeadlessTurns(const fs::path& dir, int first, int last) {
-    std::string script = "{Enter}{down Left}";
-    for (int n = first; n <= last; ++n) script += "{frames " + std::to_string(n) + "}{snap f" + std::to_string(n) + "}";
+    std::string script = "{Enter}{down Left}{frames " + std::to_string(first - 1) + "}";
+    for (int n = first; n <= last; ++n) script += "{frames 1}{snap f" + std::to_string(n) + "}";
     HeadlessEnd(Shade3d, dir, script + "{up Left}{down Esc}");
     std::map<int, pc::Image> turns;
     for (int n = first; n <= last; ++n) turns[n] = ReadPicture(dir / "snaps" / ("f" + std::to_string(n) + ".png"));

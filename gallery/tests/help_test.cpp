@@ -29,8 +29,9 @@ const Program Programs[] = {
     {"horizon", {}, true},                {"clip3d", {207}, true},         {"shade3d", {203}, false},
 };
 
-// 0 normal end, 1 graphics or no display, 64 bad arguments, 124 script used up, 255 closed or signalled.
-const std::set<int> EveryProgramsCodes = {0, 1, 64, 124, 255};
+// 0 normal end, 1 graphics or no display, 64 bad arguments, 74 transcript lost, 124 script used up,
+// 255 closed or signalled.
+const std::set<int> EveryProgramsCodes = {0, 1, 64, 74, 124, 255};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

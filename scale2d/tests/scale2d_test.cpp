@@ -42,13 +42,14 @@ struct FigureCase {
 };
 void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 
+// The second factor's Enter is given by the script.
 const FigureCase kFigureCases[] = {
-    {"two_and_one_and_a_half", "2\n1.5\n",
+    {"two_and_one_and_a_half", "2\n1.5",
      {{{{60, 225}, {60, 105}, {150, 15}, {240, 105}, {240, 225}}}}},
-    {"halves", "0.5\n0.5\n", {{{{15, 75}, {15, 35}, {38, 5}, {60, 35}, {60, 75}}}}},
-    {"one_lands_on_the_erased_figure", "1\n1\n",
+    {"halves", "0.5\n0.5", {{{{15, 75}, {15, 35}, {38, 5}, {60, 35}, {60, 75}}}}},
+    {"one_lands_on_the_erased_figure", "1\n1",
      {{{{30, 150}, {30, 70}, {75, 10}, {120, 70}, {120, 150}}}}},
-    {"written_with_an_exponent", "2E0\n  3e-1  rest\n",
+    {"written_with_an_exponent", "2E0\n  3e-1  rest",
      {{{{60, 45}, {60, 21}, {150, 3}, {240, 21}, {240, 45}}}}},
 };
 
@@ -56,7 +57,9 @@ class Scale2dFigures : public ProgramRun, public testing::WithParamInterface<Fig
 
 TEST_P(Scale2dFigures, ShowTheFigureForTwentySecondsThenTheScaledOneAlone) {
     const FigureCase& c = GetParam();
-    const std::string script = std::string(c.factors) + "{snap shape}{wait 20001}{snap scaled}\n";
+    // The program's next look after the second factor's Enter is when the 20 s have passed:
+    // the release of Enter waits for it, so the snap before the release shows the figure then.
+    const std::string script = std::string(c.factors) + "{down Enter}{snap shape}{up Enter}{wait 1}{snap scaled}\n";
     EXPECT_EQ(Run(&scale2d::Program, script), 0);
     EXPECT_EQ(ProgramTime(), 20001u) << "20 s of program time, then a poll";
     EXPECT_EQ(Snapshot("shape").index, Figure(scale2d::Shape()).index);
@@ -79,7 +82,8 @@ TEST_F(Scale2dProgram, AKeyThenEnterEndsIt) {
     EXPECT_EQ(Run(&scale2d::Program, "2\n2\nx"), 124) << "the key starts a line that waits for Enter";
     EXPECT_NE(notices.str().find("waits"), std::string::npos);
     EXPECT_EQ(Run(&scale2d::Program, "2\n2\nxy\n"), 0);
-    EXPECT_EQ(Run(&scale2d::Program, "2\n2\n{wait 30000}\n"), 0) << "Enter alone ends it at once";
+    // The second line's Enter is released when the 20 s have passed, and the wait counts from there.
+    EXPECT_EQ(Run(&scale2d::Program, "2\n2\n{wait 10000}\n"), 0) << "Enter alone ends it at once";
     EXPECT_EQ(ProgramTime(), 30000u);
     EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Vga640x480x16) << "the graphics screen stays up";
 }
@@ -121,7 +125,7 @@ TEST_F(Scale2dProgram, EndsWithCodeOneWhenTheGraphicsCannotStart) {
 
 TEST_F(Scale2dProgram, RunsAsItsExecutable) {
     std::string out, err;
-    EXPECT_EQ(RunExecutable("scale2d", "2\n1.5\n{snap shape}{wait 25000}{snap scaled}x\n", out, err), 0)
+    EXPECT_EQ(RunExecutable("scale2d", "2\n1.5{down Enter}{snap shape}{up Enter}{wait 5000}{snap scaled}x\n", out, err), 0)
         << err;
     EXPECT_EQ(out, "введите масштаб по \u0425\n2\nвведите масштаб по Y\n1.5\nx\n");
     EXPECT_EQ(Snapshot("shape").index, Figure(scale2d::Shape()).index);
