@@ -11,14 +11,15 @@ namespace {
 // What every program can end with, whatever it does. A line break goes on under the reason.
 constexpr ExitReason CommonExits[] = {
     {0, "normal end"},
-    {1, "no script in a terminal, with no display or headless asked for; or a font missing\n"
-        "(the message says which)"},
+    {1, "no script in a terminal, with no display or headless asked for; a window asked for\n"
+        "(RASTERLAB_DISPLAY=window) that cannot open; or a font missing (the message says which)"},
     {64, "bad arguments (it takes none but --help), settings or script, before the program runs;\n"
-         "a snapshot that cannot be written, after it ends"},
+         "a snapshot or the recording that cannot be written, after it ends"},
     {74, "the headless transcript or this help could not be written on standard output (a closed\n"
          "pipe, a full disk); a run goes on to its end first"},
     {124, "a headless script used up while the program waits"},
-    {255, "the window closed, Ctrl+Break in the window, or SIGINT, SIGTERM or SIGHUP"},
+    {255, "the window closed or destroyed, Ctrl+Break in the window, the connection to the display\n"
+          "lost, or SIGINT, SIGTERM or SIGHUP"},
 };
 
 // A code that no common reason has is a run-time error number.
@@ -70,10 +71,11 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
     out << "\nSettings:\n"
            "  (environment variables, all optional, read once at start)\n"
            "  RASTERLAB_DISPLAY=window|headless  where it runs (default: a window when a display can be opened)\n"
-           "  RASTERLAB_INPUT=FILE               headless: the input script (default: standard input)\n"
+           "  RASTERLAB_INPUT=FILE               headless: the input script, a plain file (default: standard input)\n"
            "  RASTERLAB_SNAPSHOTS=DIR            headless: folder for {snap NAME} pictures and end.png\n"
            "  RASTERLAB_RECORD=FILE.gif          write an animated GIF of how the screen was drawn\n"
-           "  RASTERLAB_RECORD_STEP=N            a frame of it every N pixel writes (default: about 300 frames)\n"
+           "  RASTERLAB_RECORD_STEP=N            a frame of it every N pixel writes (default: about 300 frames;\n"
+           "                                     past 600 frames every other goes and N doubles, whatever N)\n"
            "  RASTERLAB_RECORD_AREA=X,Y,W,H      record only that part of the screen, enlarged\n"
            "  RASTERLAB_SLOW=N                   window: start in slow motion at N pixels a second (1-100000)\n";
     if (info.graphicsUnit)
@@ -86,8 +88,8 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
            "program sets appears in turn, and the program waits for it; Alt+Up and Alt+Down double and\n"
            "halve the speed (1 to 100000 pixels a second, 200 at first), Alt+P pauses and goes on,\n"
            "Alt+N shows the next pixel while paused. A text write, a clear, a palette change and a\n"
-           "frame of the viewer are one step each. Closing the window or Ctrl+Break ends the program\n"
-           "with exit code 255.\n"
+           "frame of the viewer are one step each. Closing the window, Ctrl+Break or losing the display\n"
+           "ends the program with exit code 255.\n"
            "The script language of headless runs is in the README.\n";
 }
 
