@@ -11,8 +11,8 @@ namespace {
 // What every program can end with, whatever it does. A line break goes on under the reason.
 constexpr ExitReason CommonExits[] = {
     {0, "normal end"},
-    {1, "no script in a terminal, with no display or headless asked for; a window asked for\n"
-        "(RASTERLAB_DISPLAY=window) that cannot open; or a font missing (the message says which)"},
+    {1, "no script in a terminal, with no display or headless asked for; a window asked for by\n"
+        "RASTERLAB_DISPLAY that cannot open; or a font missing (the message says which)"},
     {64, "bad arguments (it takes none but --help), settings or script, before the program runs;\n"
          "a snapshot or the recording that cannot be written, after it ends"},
     {74, "the headless transcript or this help could not be written on standard output (a closed\n"
