@@ -84,17 +84,20 @@ bool EventsAlreadyRead(const X11Connection& x) { return x.display && QLength(x.d
 
 // The end of the window's X connection, or of the window on it, from outside the program: the
 // X server ended, the window's client was killed (xkill), another client destroyed the window.
-// Xlib's own handlers print their messages and exit with 1, closing no file. For the window's
-// connection and the window they return instead (Xlib then answers every later call on a broken
-// connection at once), and the window ends the run as a closed window does, its files closed.
-// SDL keeps a second connection of its own, for which Xlib cannot be made to return: should
-// that one break, the run ends there.
+// Xlib's own handlers print their messages and exit with 1, closing no file. A window destroyed
+// makes requests about it fail, which is harmless: its handler returns and the window ends the
+// run at its next look, as a closed window does. A broken connection is not: what Xlib returns
+// after it is garbage that SDL would take for events. So while the program runs, the loss of
+// the window's connection ends it there with a ProgramExit, its files closed; SDL is called no
+// more. At any other time, and for the second connection SDL keeps of its own, the run ends at
+// once.
 struct XWindowEnd {
     std::string name;             // the program's
     Display* display = nullptr;   // the window's connection
     ::Window window = 0;          // the window on the server
     std::string what;             // what happened to them; empty while they last
     bool said = false;
+    bool programRuns = false;     // a ProgramExit is caught: from Starting to the window's end
 };
 
 XWindowEnd xEnd;   // where Xlib's handlers, plain functions, find it
@@ -116,7 +119,12 @@ int OnXConnectionBroken(Display* display) {
     _exit(255);
 }
 
-void OnWindowConnectionLost(Display*, void*) { xEnd.what = ConnectionLost; }
+void OnWindowConnectionLost(Display*, void*) {
+    xEnd.what = ConnectionLost;
+    SayXWindowEnded();
+    if (xEnd.programRuns) throw ProgramExit{255};
+    _exit(255);
+}
 
 // A request about the window once it is gone fails; any other error goes on to SDL's handler.
 // SDL started again after an earlier window chains to this one in turn: the chain is followed
@@ -166,6 +174,7 @@ public:
     ~OpenWindow() {
         if (!xEnd.what.empty()) return;
         xEnd.display = nullptr;
+        xEnd.programRuns = false;
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -268,7 +277,10 @@ public:
         if (exitCode != 0 && exitCode != 255) AwaitDismissal(s);
     }
 
-    void Starting() override { WatchWhileSlow(); }
+    void Starting() override {
+        xEnd.programRuns = true;
+        WatchWhileSlow();
+    }
 
     bool GraphicsAvailable() const override { return true; }
 
