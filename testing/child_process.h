@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -94,5 +95,13 @@ private:
     bool reaped_ = false;
     int code_ = -1;
 };
+
+// A process number that no process has now: a child's, once it has ended and been reaped.
+inline pid_t DeadPid() {
+    ChildProcess child(fork());
+    if (child.Pid() == 0) _exit(0);
+    child.Wait();
+    return child.Pid();
+}
 
 }  // namespace rasterlab

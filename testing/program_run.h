@@ -29,14 +29,27 @@ inline std::string ReadFile(const fs::path& path) {
     return all.str();
 }
 
+// Where the built program is.
+inline std::string BuiltExe(const std::string& program) {
+    return std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
+}
+
+// Whether the process, a child of ours not yet reaped, catches the signal (its handler is in
+// place).
+inline bool Catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
 // The shell command that runs the built program in folder, headless unless settings say
 // otherwise, with more settings (NAME=VALUE ...) and arguments, standard input from input; its
 // standard output and error go to out.txt and err.txt there.
 inline std::string BuiltCommand(const fs::path& folder, const std::string& program, const std::string& settings,
                                 const std::string& arguments, const std::string& input) {
-    const std::string exe = std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
-    return "cd '" + folder.string() + "' && env RASTERLAB_DISPLAY=headless " + settings + " '" + exe + "' " +
-           arguments + " >out.txt 2>err.txt <" + input;
+    return "cd '" + folder.string() + "' && env RASTERLAB_DISPLAY=headless " + settings + " '" + BuiltExe(program) +
+           "' " + arguments + " >out.txt 2>err.txt <" + input;
 }
 
 // The exit code of a finished shell command, -1 when it did not exit.

@@ -3,16 +3,18 @@
 #include "boundary/beside.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "testing/child_process.h"
 #include "testing/temp_folder.h"
 
 namespace {
+
+using rasterlab::DeadPid;
 
 std::set<std::string> Entries(const fs::path& folder) {
     std::set<std::string> names;
@@ -20,21 +22,13 @@ std::set<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
-// A process number that no process has now: a child's, once it has ended and been reaped.
-pid_t DeadPid() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
 // A child that lives until the test closes its pipe.
 struct LiveChild {
     int hold[2] = {-1, -1};
-    pid_t pid = -1;
+    rasterlab::ChildProcess child;
     LiveChild() {
         EXPECT_EQ(pipe(hold), 0);
-        pid = fork();
+        const pid_t pid = fork();
         if (pid == 0) {
             close(hold[1]);
             char c;
@@ -42,11 +36,12 @@ struct LiveChild {
             }
             _exit(0);
         }
+        child = rasterlab::ChildProcess(pid);
         close(hold[0]);
     }
     ~LiveChild() {
         close(hold[1]);
-        waitpid(pid, nullptr, 0);
+        child.Wait();
     }
 };
 
@@ -57,7 +52,7 @@ struct Beside : InTempFolder {
 TEST_F(Beside, TheTemporariesOfDeadRunsGoAndAllElseStays) {
     const LiveChild live;
     const std::string dead = std::to_string(DeadPid());
-    const std::string alive = std::to_string(live.pid);
+    const std::string alive = std::to_string(live.child.Pid());
     const std::string own = std::to_string(getpid());
     const std::set<std::string> gone = {"result.txt." + dead + "-1.tmp", "result.txt." + dead + "-27.tmp"};
     const std::set<std::string> kept = {

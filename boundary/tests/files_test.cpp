@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -365,19 +364,17 @@ TEST_F(Files, ALinkedTableReplacesItsFileWholeAtClose) {
     EXPECT_EQ(tables, std::set<std::string>{"real.txt"});
 }
 
-// Runs body in a child process that an alarm ends after 5 seconds, so that an open that waits
-// fails the test rather than hanging it. Returns the input/output result the body left, or -1
-// when the child was ended.
+// Runs body in a child process that is ended after 5 seconds, so that an open that waits fails
+// the test rather than hanging it. Returns the input/output result the body left, or -1 when
+// the child was ended.
 int ResultWithin5Seconds(void (*body)()) {
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(5);
+    const pid_t pid = fork();
+    if (pid == 0) {
         body();
         _exit(pc::IOResult());
     }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -2;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rasterlab::ChildProcess child(pid);
+    return child.EndWithin(std::chrono::seconds(5)).value_or(-1);
 }
 
 // What is under the table's name, made afresh for each case: make returns -1 when it fails, else

@@ -1,7 +1,6 @@
 // Recordings of a run, read back with the GIF library: the frames a step gives, the frames of
 // the program's holds, and seedfill recorded as users run it.
 #include <gif_lib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "boundary/recording.h"
 #include "boundary/stop.h"
+#include "testing/child_process.h"
 #include "testing/file_size_limit.h"
 #include "testing/program_run.h"
 
@@ -232,17 +232,18 @@ TEST_F(RecordingTest, AStopSignalWhileWritingEndsItAtOnceAndKeepsTheOldOne) {
         }
         _exit(0);
     }
+    rasterlab::ChildProcess writer(child);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Writing() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const bool writing = Writing();
-    kill(child, SIGTERM);
+    writer.Signal(SIGTERM);
     const auto stopped = std::chrono::steady_clock::now();
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int code = writer.Wait();
+    ASSERT_NE(code, -1);
     EXPECT_TRUE(writing) << "the recording was being written beside its name when stopped";
     EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(100));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == StoppedCode) << status;
+    EXPECT_EQ(code, StoppedCode);
     ExpectTheOldRecording();
 }
 

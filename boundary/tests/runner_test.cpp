@@ -20,12 +20,10 @@
 
 namespace {
 
+using rasterlab::BuiltExe;
+using rasterlab::Catches;
 using rasterlab::ChildProcess;
 using rasterlab::RunBuilt;
-
-std::string Exe(const std::string& program) {
-    return std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
-}
 
 struct BadStart {
     const char* name;
@@ -179,20 +177,12 @@ ChildProcess StartHeadless(const std::string& program, int input, int output, co
         dup2(open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         setenv("RASTERLAB_DISPLAY", "headless", 1);
         if (script) setenv("RASTERLAB_INPUT", script, 1);
-        execl(Exe(program).c_str(), program.c_str(), nullptr);
+        execl(BuiltExe(program).c_str(), program.c_str(), nullptr);
         _exit(127);
     }
     close(input);
     close(output);
     return ChildProcess(pid);
-}
-
-// Whether the process catches the signal (its handler is in place).
-bool Catches(pid_t pid, int signal) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-    return false;
 }
 
 struct Stop {
@@ -256,7 +246,7 @@ TerminalRun RunInTerminal(const std::string& program, const std::vector<std::str
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "RASTERLAB_DISPLAY", "RASTERLAB_INPUT"})
             unsetenv(name);
         for (const std::string& s : settings) putenv(const_cast<char*>(s.c_str()));
-        execl(Exe(program).c_str(), program.c_str(), nullptr);
+        execl(BuiltExe(program).c_str(), program.c_str(), nullptr);
         _exit(127);
     }
     if (!typed.empty() && write(terminal, typed.data(), typed.size()) != ssize_t(typed.size())) run.Kill();

@@ -4,8 +4,6 @@
 #include "boundary/snapshot.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <sstream>
 
 #include "boundary/png.h"
+#include "testing/child_process.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -111,10 +110,7 @@ TEST_F(Snapshot, NothingIsLeftBesideTheNames) {
 // A run killed while writing a snapshot leaves its temporary beside the name; the next run that
 // writes the name removes it.
 TEST_F(Snapshot, TheTemporariesOfADeadRunAreRemovedWhenTheNameIsWrittenAgain) {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);   // its process number is no one's now
-    const std::string left = "shot.png." + std::to_string(child) + "-1.tmp";
+    const std::string left = "shot.png." + std::to_string(rasterlab::DeadPid()) + "-1.tmp";
     std::ofstream(dir / left) << "half a picture";
     pc::Screen s;
     s.SetMode(pc::Mode::Vga640x480x16);

@@ -4,7 +4,6 @@
 // that one that waits fails here instead of hanging the tests.
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "testing/child_process.h"
 #include "testing/file_size_limit.h"
 #include "testing/program_run.h"
 
@@ -151,8 +151,9 @@ TEST_F(SpecialFiles, ARecordingThatCannotBeWrittenKeepsTheOldOneAndEndsWith64) {
 
 // Starts the built program headless in the test's folder, standard output and input on
 // /dev/null, standard error to err.txt.
-pid_t Start(const fs::path& folder, const std::string& program, const std::vector<std::string>& settings) {
-    const std::string exe = std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
+rasterlab::ChildProcess Start(const fs::path& folder, const std::string& program,
+                              const std::vector<std::string>& settings) {
+    const std::string exe = rasterlab::BuiltExe(program);
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0 || !freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout) ||
@@ -164,7 +165,7 @@ pid_t Start(const fs::path& folder, const std::string& program, const std::vecto
         execl(exe.c_str(), program.c_str(), nullptr);
         _exit(127);
     }
-    return pid;
+    return rasterlab::ChildProcess(pid);
 }
 
 // Whether a file beside name has begun to grow: the recording is being written.
@@ -185,18 +186,18 @@ TEST_F(SpecialFiles, AStopSignalWhileTheRecordingIsWrittenEndsTheRunAtOnce) {
     std::ofstream(dir / "script.txt") << "\n";
     const std::vector<std::string> settings = {"RASTERLAB_INPUT=script.txt", "RASTERLAB_RECORD=run.gif",
                                                "RASTERLAB_RECORD_STEP=1"};
-    const pid_t pid = Start(dir, "seedfill", settings);
+    rasterlab::ChildProcess run = Start(dir, "seedfill", settings);
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(15);
     while (!Growing(dir, "run.gif") && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const bool writing = Growing(dir, "run.gif");
-    kill(pid, SIGTERM);
+    run.Signal(SIGTERM);
     const Clock::time_point stopped = Clock::now();
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const int code = run.Wait();
+    ASSERT_NE(code, -1);
     EXPECT_TRUE(writing) << "stopped while the recording was written";
     EXPECT_LT(Clock::now() - stopped, std::chrono::milliseconds(100));
-    EXPECT_EQ(rasterlab::ExitCodeOf(status), 255);
+    EXPECT_EQ(code, 255);
     EXPECT_EQ(Err(), "seedfill: stopped by SIGTERM (exit code 255)\n"
                      "seedfill: the recording run.gif is not written, as the run was stopped\n");
     EXPECT_EQ(ReadFile(dir / "run.gif"), "the old recording");

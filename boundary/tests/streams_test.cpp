@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,16 +15,16 @@
 
 #include "boundary/graph.h"
 #include "boundary/stop.h"
+#include "testing/child_process.h"
 #include "testing/program_run.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using rasterlab::BuiltExe;
+using rasterlab::Catches;
+using rasterlab::ChildProcess;
 using std::chrono::milliseconds;
-
-std::string Exe(const std::string& program) {
-    return std::string(RASTERLAB_BINARY_DIR) + "/" + program + "/" + program;
-}
 
 // How a forked run's standard streams are set up: output is a descriptor of the caller's for
 // standard output, or -1 for none; closed lists the streams left closed.
@@ -38,10 +37,10 @@ struct Streams {
 // Starts the built program headless in folder with the settings (NAME=VALUE), standard input
 // from /dev/null and standard error to err.txt there, but for the streams left closed. The
 // signals a shell leaves at their defaults are at their defaults.
-pid_t StartRun(const fs::path& folder, const std::string& program, const std::vector<std::string>& settings,
-               const Streams& streams) {
+ChildProcess StartRun(const fs::path& folder, const std::string& program, const std::vector<std::string>& settings,
+                      const Streams& streams) {
     const pid_t pid = fork();
-    if (pid != 0) return pid;
+    if (pid != 0) return ChildProcess(pid);
     if (chdir(folder.c_str()) != 0) _exit(126);
     dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
     dup2(open("err.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), STDERR_FILENO);
@@ -54,27 +53,18 @@ pid_t StartRun(const fs::path& folder, const std::string& program, const std::ve
     setrlimit(RLIMIT_FSIZE, &limit);
     setenv("RASTERLAB_DISPLAY", "headless", 1);
     for (const std::string& s : settings) putenv(const_cast<char*>(s.c_str()));
-    execl(Exe(program).c_str(), program.c_str(), nullptr);
+    execl(BuiltExe(program).c_str(), program.c_str(), nullptr);
     _exit(127);
 }
 
 // The exit code of a child of ours, 128 + the signal that ended it, or -1 when it has not
 // ended within ten seconds (it is then killed).
-int AwaitExit(pid_t pid) {
-    int status = 0;
-    for (const auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        poll(nullptr, 0, 1);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
+int AwaitExit(ChildProcess& run) { return run.EndWithin(std::chrono::seconds(10)).value_or(-1); }
 
 int RunToEnd(const fs::path& folder, const std::string& program, const std::vector<std::string>& settings,
         const Streams& streams) {
-    return AwaitExit(StartRun(folder, program, settings, streams));
+    ChildProcess run = StartRun(folder, program, settings, streams);
+    return AwaitExit(run);
 }
 
 // The write end of a pipe whose reader has gone.
@@ -176,10 +166,11 @@ TEST_F(Streamed, HelpThatCannotBeWrittenEndsWith74) {
             dup2(output, STDOUT_FILENO);
             dup2(open("/dev/null", O_WRONLY | O_CLOEXEC), STDERR_FILENO);
             std::signal(SIGPIPE, SIG_DFL);
-            execl(Exe("linerast").c_str(), "linerast", "--help", nullptr);
+            execl(BuiltExe("linerast").c_str(), "linerast", "--help", nullptr);
             _exit(127);
         }
-        EXPECT_EQ(AwaitExit(pid), 74) << output;
+        ChildProcess help(pid);
+        EXPECT_EQ(AwaitExit(help), 74) << output;
     }
     close(full);
     close(pipe);
@@ -216,27 +207,19 @@ TEST_F(Streamed, AStopSignalEndsABurstOfSnapshotsAtOnce) {
             SCOPED_TRACE(stop.name + std::string(script.starts_with("5") ? " after the end" : " before the end"));
             const fs::path folder = Folder(stop.name, script);
             const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-            const pid_t pid = StartRun(folder, "clip3d", {"RASTERLAB_INPUT=script.txt", "RASTERLAB_SNAPSHOTS=."}, {null});
+            ChildProcess run = StartRun(folder, "clip3d", {"RASTERLAB_INPUT=script.txt", "RASTERLAB_SNAPSHOTS=."}, {null});
             close(null);
             for (const auto until = Clock::now() + std::chrono::seconds(10);
                  !fs::exists(folder / "s1.png") && Clock::now() < until;)
                 poll(nullptr, 0, 1);
             const auto sent = Clock::now();
-            kill(pid, stop.signal);
-            EXPECT_EQ(AwaitExit(pid), 255);
+            run.Signal(stop.signal);
+            EXPECT_EQ(AwaitExit(run), 255);
             EXPECT_LT(Clock::now() - sent, StopBound);
             EXPECT_EQ(Err(folder), std::string("headless: stopped by ") + stop.name + " (exit code 255)\n");
             fs::remove_all(folder);
         }
     }
-}
-
-// Whether a child of ours catches the signal (its handler is in place).
-bool Catches(pid_t pid, int signal) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-    return false;
 }
 
 // How many bytes a child of ours has read so far.
@@ -255,15 +238,15 @@ TEST_F(Streamed, AStopSignalEndsTheReadingOfALongScript) {
     const size_t size = script.size();
     script.clear();
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = StartRun(folder, "clip3d", Scripted, {null});
+    ChildProcess run = StartRun(folder, "clip3d", Scripted, {null});
     close(null);
     // Once its signals are caught and the whole script is in, it reads the script through.
     for (const auto until = Clock::now() + std::chrono::seconds(10);
-         !(Catches(pid, SIGTERM) && BytesRead(pid) >= size) && Clock::now() < until;)
+         !(Catches(run.Pid(), SIGTERM) && BytesRead(run.Pid()) >= size) && Clock::now() < until;)
         poll(nullptr, 0, 1);
     const auto sent = Clock::now();
-    kill(pid, SIGTERM);
-    EXPECT_EQ(AwaitExit(pid), 255);
+    run.Signal(SIGTERM);
+    EXPECT_EQ(AwaitExit(run), 255);
     EXPECT_LT(Clock::now() - sent, milliseconds(100));
     EXPECT_EQ(Err(folder), "clip3d: stopped by SIGTERM (exit code 255)\n");
 }
@@ -287,13 +270,14 @@ TEST_F(Streamed, AStopSignalEndsAProgramThatDrawsWithoutLooking) {
             if (write(drawing[1], "d", 1) != 1) _exit(126);   // its signals are caught from here on
             _exit(pc::RunBody(DrawWithoutLooking));
         }
+        ChildProcess run(pid);
         close(drawing[1]);
         char started = 0;
         EXPECT_EQ(read(drawing[0], &started, 1), 1);
         close(drawing[0]);
         const auto sent = Clock::now();
-        kill(pid, stop.signal);
-        EXPECT_EQ(AwaitExit(pid), 255);
+        run.Signal(stop.signal);
+        EXPECT_EQ(AwaitExit(run), 255);
         EXPECT_LT(Clock::now() - sent, milliseconds(100));
     }
 }
@@ -317,15 +301,16 @@ TEST_F(Streamed, HeadlessAtATerminalWithoutAScriptSaysSoAndEndsWith1) {
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
+    ChildProcess run(pid);
     if (pid == 0) {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "RASTERLAB_INPUT"}) unsetenv(name);
         setenv("RASTERLAB_DISPLAY", "headless", 1);
-        execl(Exe("clip3d").c_str(), "clip3d", nullptr);
+        execl(BuiltExe("clip3d").c_str(), "clip3d", nullptr);
         _exit(127);
     }
     const std::string shown = ReadTerminal(terminal);
     close(terminal);
-    EXPECT_EQ(AwaitExit(pid), 1);
+    EXPECT_EQ(AwaitExit(run), 1);
     EXPECT_EQ(shown, "clip3d: a headless run needs a script: give one in RASTERLAB_INPUT or on standard input (not "
                      "a terminal); see --help.\r\n");
 }

@@ -133,4 +133,12 @@ TEST(ChildProcess, ARunningChildGoesWithItsOwner) {
     close(fds[0]);
 }
 
+TEST(ChildProcess, ADeadPidIsNoProcessNow) {
+    const pid_t dead = rasterlab::DeadPid();
+    EXPECT_GT(dead, 0);
+    EXPECT_NE(dead, getpid());
+    EXPECT_EQ(kill(dead, 0), -1) << "a process has it";   // signal 0: only asks
+    EXPECT_EQ(errno, ESRCH);
+}
+
 }  // namespace
