@@ -2,7 +2,6 @@
 // text mode or in clip2d's window dialog on the graphics screen, must end cleanly.
 #include <cstdint>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 #include "boundary/console.h"
@@ -12,8 +11,6 @@
 #include "clip2d/program.h"
 
 namespace {
-
-std::ostream quiet(nullptr);
 
 // Reads numbers until the script runs out (exit code 124) or a number is bad (106).
 void ReadNumbers() {
@@ -36,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool dialog = data[0] & 1;
     const std::string script(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
-        pc::StartMachine(pc::MakeHeadless({script, "", &quiet, &quiet}));
+        pc::StartMachine(pc::MakeHeadless({script, "", nullptr, nullptr}));
     } catch (const pc::ScriptError&) {
         return 0;   // not a script: refused before anything runs
     }

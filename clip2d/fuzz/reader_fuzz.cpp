@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -14,8 +13,6 @@
 #include "clip2d/reader.h"
 
 namespace {
-
-std::ostream quiet(nullptr);
 
 // The reader takes "data.txt" from the current directory: the run works in a fresh directory
 // of its own, which goes with what it holds when the run ends.
@@ -42,7 +39,7 @@ private:
 void StartOnce() {
     static const WorkDir dir;
     static const bool started = [] {
-        pc::StartMachine(pc::MakeHeadless({"", "", &quiet, &quiet}));
+        pc::StartMachine(pc::MakeHeadless({"", "", nullptr, nullptr}));
         return true;
     }();
     (void)started;
