@@ -60,7 +60,7 @@ TEST_P(TemplateRun, EndsAsItShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, TemplateRun, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Case>& test) { return test.param.name; });
 
 TEST(Template, TimePassesAsTheProgramMakesItPass) {
     EXPECT_EQ(RunOnTemplate([] {
