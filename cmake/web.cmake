@@ -66,6 +66,15 @@ function(rasterlab_web_page name)
     "SHELL:--pre-js ${CMAKE_BINARY_DIR}/fonts.js")
 endfunction()
 
+# A piece of a page: the template web/PIECE.html.in with the values of the caller's variables.
+function(rasterlab_web_piece piece result)
+  set(template ${RASTERLAB_WEB_SOURCE}/${piece}.html.in)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
+  file(READ ${template} template)
+  string(CONFIGURE "${template}" filled @ONLY)
+  set(${result} "${filled}" PARENT_SCOPE)
+endfunction()
+
 # The editor of the file a demo reads, with the example in it at first (clip2d's data.txt).
 function(rasterlab_data_editor demo result)
   set(example ${CMAKE_SOURCE_DIR}/gallery/${demo}.data.txt)
@@ -73,18 +82,16 @@ function(rasterlab_data_editor demo result)
     set(${result} "" PARENT_SCOPE)
     return()
   endif()
-  file(READ ${example} text)
-  string(REPLACE "&" "&amp;" text "${text}")
-  string(REPLACE "<" "&lt;" text "${text}")
-  set(${result} "      <div id=\"data-editor\">
-        <label for=\"data\">data.txt <span>(read as the program starts: Restart to read it again)</span></label>
-        <textarea id=\"data\" rows=\"8\" spellcheck=\"false\">${text}</textarea>
-        <label>Load a file: <input id=\"data-file\" type=\"file\"></label>
-      </div>
-" PARENT_SCOPE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${example})
+  file(READ ${example} DATA_TEXT)
+  string(REPLACE "&" "&amp;" DATA_TEXT "${DATA_TEXT}")
+  string(REPLACE "<" "&lt;" DATA_TEXT "${DATA_TEXT}")
+  rasterlab_web_piece(data-editor editor)
+  set(${result} "${editor}" PARENT_SCOPE)
 endfunction()
 
-# The index, the stylesheet and scripts, and a page per demo from demos.tsv.
+# The index, the stylesheet and scripts, and a page per demo from demos.tsv; the pages are
+# web/'s templates, filled in.
 function(rasterlab_web_site)
   file(STRINGS ${CMAKE_SOURCE_DIR}/demos.tsv demoLines)
   set(DEMO_LIST "")
@@ -96,9 +103,8 @@ function(rasterlab_web_site)
       rasterlab_data_editor(${DEMO} DATA_EDITOR)
       configure_file(${RASTERLAB_WEB_SOURCE}/demo.html.in ${RASTERLAB_SITE}/${DEMO}.html @ONLY)
       configure_file(${CMAKE_SOURCE_DIR}/gallery/pictures/${DEMO}.png ${RASTERLAB_SITE}/pictures/${DEMO}.png COPYONLY)
-      string(APPEND DEMO_LIST
-        "      <li><a href=\"${DEMO}.html\"><img src=\"pictures/${DEMO}.png\" alt=\"\" width=\"320\" height=\"240\">"
-        "<b>${DEMO}</b> <span>${TEACHES}</span></a></li>\n")
+      rasterlab_web_piece(index-demo item)
+      string(APPEND DEMO_LIST "${item}")
     endif()
   endforeach()
   configure_file(${RASTERLAB_WEB_SOURCE}/index.html.in ${RASTERLAB_SITE}/index.html @ONLY)
