@@ -17,6 +17,8 @@ public:
     std::vector<Step> Run() {
         const int16_t limit = 0;
         // The three tests look at D one after the other, so a pass can make more than one move.
+        // The textbook chains them (else if) for one move a pass; the program's table shows
+        // two moves under k = 6, so its order is kept.
         while (y_ > limit) {
             k_ = Add16(k_, 1);
             if (D_ < 0) {
@@ -71,6 +73,8 @@ std::array<Point, 4> Images(const Step& step, Point centre) {
     const Point leftBelow{Sub16(centre.x, step.x), Add16(centre.y, step.y)};
     const Point rightAbove{Add16(centre.x, step.x), Sub16(centre.y, step.y)};
     const Point leftAbove{Sub16(centre.x, step.x), Sub16(centre.y, step.y)};
+    // A point on an axis (x = 0 or y = 0) has coinciding images, each set twice with a row of
+    // its own: the mirroring is unconditional, as the table's 48 rows need.
     if (step.move == Move::Start) return {leftBelow, rightBelow, rightAbove, leftAbove};
     return {rightBelow, leftBelow, rightAbove, leftAbove};
 }

@@ -26,7 +26,8 @@ std::vector<Step> QuadrantSteps(int16_t radius);
 using Point = pc::ScreenPoint;
 
 // The four screen images of a step's point about the centre, in the order they are plotted:
-// the start point has the first pair the other way round.
+// the start point has the first pair the other way round, as the program had it (at x = 0 the
+// two coincide).
 std::array<Point, 4> Images(const Step& step, Point centre);
 
 }  // namespace circrast

@@ -24,6 +24,8 @@ void MarkSides(std::string& code, const Window& w, int32_t x, int32_t y) {
     if (y > w.YMax) code[1] = '1';
 }
 
+// The program's own test of a candidate on the window's border: it counts when both ends are
+// outside or the segment straddles that edge (the textbook needs none, it moves an outside end).
 void Accept(SegmentRecord& s, const Window& w, Edge edge, int32_t x, int32_t y) {
     if (BothOutside(s) || StraddlesEdge(s, w, edge))
         AddHit(s, pc::Wrap16(x), pc::Wrap16(y));
@@ -31,7 +33,8 @@ void Accept(SegmentRecord& s, const Window& w, Edge edge, int32_t x, int32_t y) 
 
 // The line through the end points met with each edge, in the order and the forms of the
 // original arithmetic: slope and intercept for the side edges, one quotient for the top,
-// inverse slope plus the x at y = 0 for the bottom.
+// inverse slope plus the x at y = 0 for the bottom. The program's own, not the textbook's one
+// parametric form: each form rounds in its own way, and the figures show those roundings.
 void FindCrossings(SegmentRecord& s, const Window& w) {
     const double b = Real(Sub32(Mul32(s.Y1, s.X2), Mul32(s.Y2, s.X1))) / Real(Sub32(s.X2, s.X1));
     const double m = Real(Sub32(s.Y2, s.Y1)) / Real(Sub32(s.X2, s.X1));
@@ -97,6 +100,7 @@ int HitCount(const SegmentRecord& s) {
     return 0;
 }
 
+// Pass 1 and the rejection are the textbook's; the crossings are the program's own.
 void ClipSegments(SegmentTable& segments, const Window& w) {
     for (SegmentRecord& s : segments) {
         s.StartCode = RegionCode(w, s.X1, s.Y1);
@@ -108,7 +112,9 @@ void ClipSegments(SegmentTable& segments, const Window& w) {
             s.Visibility = Hidden;
             continue;
         }
-        if (s.X1 == s.X2 || s.Y1 == s.Y2) continue;   // parallel to an axis: no crossings
+        // Parallel to an axis: no crossings. The program's own gap (its formulas would divide
+        // by zero), so a horizontal segment across the window is not drawn in the second picture.
+        if (s.X1 == s.X2 || s.Y1 == s.Y2) continue;
         FindCrossings(s, w);
     }
 }

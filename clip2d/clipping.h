@@ -1,5 +1,13 @@
 // The segment table and the clipping core: region codes, window crossings and visibility classes.
 // Pure: no drawing and no console here.
+//
+// The region codes, and the rejection of a segment whose ends share a "1", are the textbook's
+// (Cohen and Sutherland's four-bit codes, here strings of '0' and '1'). What follows them is
+// the original program's own: instead of moving an outside end to its crossing and coding it
+// again, it meets the segment's line with each edge once, keeps at most two accepted crossings
+// and draws between them. It is kept as it was, because the figures and the result table
+// depend on it, down to its rounding and its gaps (a segment parallel to an axis gets no
+// crossing, a crossing at (0, 0) counts as none).
 #pragma once
 
 #include <cstdint>
@@ -44,11 +52,14 @@ enum Edge : int { LeftEdge = 1, RightEdge = 2, TopEdge = 3, BottomEdge = 4 };
 
 inline const std::string InsideCode = "0000";
 
+// The textbook part, the region codes.
 // Positions 1..4: above the top edge, below the bottom, right of the right edge, left of the left.
 std::string RegionCode(const Window& w, int32_t x, int32_t y);
 // '1' exactly where both codes have '1'.
 std::string CommonCodeOf(const std::string& a, const std::string& b);
 
+// The original program's own part, the crossings.
+// The first crossing goes to slot 1 (while that holds (0, 0)), every later one over slot 2.
 void AddHit(SegmentRecord& s, int16_t x, int16_t y);
 bool BothOutside(const SegmentRecord& s);
 bool StraddlesEdge(const SegmentRecord& s, const Window& w, Edge edge);

@@ -40,8 +40,12 @@ void SpaceSegment::Clip(const Body& body) {
         const Vec3 n = body.Normal[i].Base();
         const int32_t dn = Dot(d, n);
         const int32_t wn = Dot(p1 - v, n);
-        if (dn == 0) continue;   // parallel to the face
+        // Parallel to the face: the textbook rejects the segment here if it lies outside; the
+        // program passes the face over and leaves that to the middle point.
+        if (dn == 0) continue;
         const double t = -(double(wn) / double(dn));
+        // Crossings beyond the segment's ends are ignored, not taken as the textbook takes them;
+        // the middle point settles what that leaves open.
         if (dn > 0) {
             if (t < 1) tIn = MaxReal(tIn, t);
         } else {

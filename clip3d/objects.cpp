@@ -27,8 +27,9 @@ void TurnPoint::Reset() {
     Z = BaseZ;
 }
 
-// Each axis rounds its results before the next one takes them; pc::Round stops the program
-// with run-time error 207 when a coordinate leaves 32 bits.
+// Each axis rounds its results before the next one takes them, as the program's whole-number
+// points did (the textbook turns once by the product of the three); the show's pixels depend on
+// it. pc::Round stops the program with run-time error 207 when a coordinate leaves 32 bits.
 void TurnPoint::Turn(Vec3 delta, Vec3 pivot) {
     AngleX = pc::Add32(AngleX, delta.X) % 360;
     AngleY = pc::Add32(AngleY, delta.Y) % 360;

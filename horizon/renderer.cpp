@@ -36,7 +36,9 @@ const AxisDirections& Directions(const ViewSettings& view) {
 }
 }  // namespace
 
-// Beyond 32 bits the rounding ends the program with its run-time error.
+// Exact halves go to the even neighbour in this program alone, not away from zero as in the
+// others: the pixels of its pictures depend on it. Beyond 32 bits the rounding ends the program
+// with its run-time error.
 int16_t Round(long double v) { return Wrap16(pc::RoundHalfEven(v)); }
 
 int16_t ColumnOffset(const ViewSettings& view, int16_t x, int16_t y) {
@@ -96,7 +98,9 @@ void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real 
     const int16_t maxY = pc::GetMaxY();
     Horizons horizons(maxX, maxY);
 
-    // Front to back: each grid line of constant x is a chain of neighbouring pixels.
+    // Front to back. The textbook joins the points by lines and fills the horizons between
+    // columns; the program plots points only, and the step of 1 in y makes each grid line of
+    // constant x a chain of neighbouring pixels.
     for (int32_t x = view.GridXFrom; x <= view.GridXTo; x += view.GridXStep) {
         for (int32_t y = view.GridYFrom; y <= view.GridYTo; ++y) {
             const ProjectedPoint p = ProjectPoint(view, f, scaleX, scaleY, scaleZ, int16_t(x), int16_t(y));

@@ -46,6 +46,8 @@ std::vector<Step> TraceDda(Segment s, uint8_t colour) {
     double x = X1 + 0.5 * Sign(dx), y = Y1 + 0.5 * Sign(dy);
     for (int i = 1; i <= L; ++i) {
         steps.push_back({x - 320, 240 - y});
+        // The half step is the textbook's offset for truncating; rounding on top of it, as the
+        // program did, starts a rightward segment a pixel on and stops a leftward one short.
         Plot(pc::Round(x), pc::Round(y), colour);
         x = x + dx;
         y = y + dy;
@@ -68,6 +70,8 @@ std::vector<Step> TraceStepwise(Segment s, uint16_t colour) {
     const double m = double(Sub16(Y2, Y1)) / double(Sub16(X2, X1));
     const int left = X1 < X2 ? X1 : X2, right = X1 < X2 ? X2 : X1;
     double y = X1 < X2 ? Y1 : Y2;
+    // One pixel a column, however steep (the textbook swaps the axes past 45 degrees): the gaps
+    // of a steep segment are what the demo shows against the other two methods.
     for (int X = left; X <= right; ++X) {
         steps.push_back({double(X - 320), 240 - y});
         Plot(X, pc::Round(y), colour);
@@ -88,6 +92,8 @@ std::vector<Step> TraceBresenham(Segment s, uint8_t colour) {
     }
     int16_t e = Wrap16(2 * deltaY - deltaX);
     std::vector<Step> steps;
+    // deltaX turns, each plotting before it steps, so the end point (pixel deltaX + 1) is never
+    // drawn: the program's loop as it was, and its table has deltaX rows.
     for (int i = 1; i <= deltaX; ++i) {
         pc::PutPixel(x, y, colour);
         steps.push_back({double(x - 320), double(240 - y)});

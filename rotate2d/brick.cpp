@@ -23,6 +23,9 @@ void BuildBrick(int16_t a, int16_t b, int16_t w, int16_t h, int16_t hh, int16_t 
 void TurnBrick(Brick& brick, double angle, int16_t cx, int16_t cy) {
     const double s = std::sin(angle);
     const double c = std::cos(angle);
+    // Turns the points the step before rounded, not the start figure by the whole angle as the
+    // textbook would: the roundings add up over a pass, as in the program (each pass starts
+    // afresh).
     for (Point& p : brick.points) {
         const double X = p.x, Y = p.y;
         // The sums go from left to right, as the rounding of each step depends on it.

@@ -8,7 +8,8 @@ Pentagon Shape() { return Pentagon{{{{30, 150}, {30, 70}, {75, 10}, {120, 70}, {
 
 void ScalePentagon(double kx, double ky, Pentagon source, Pentagon& result) {
     for (int i = 1; i <= 5; ++i) {
-        // Only the low 16 bits of the rounded product remain.
+        // Rounded to a pixel and kept to 16 bits as the program's points were: a product past
+        // 16 bits wraps round.
         result(i).x = pc::Round16(source(i).x * kx);
         result(i).y = pc::Round16(source(i).y * ky);
     }

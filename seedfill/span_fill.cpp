@@ -18,62 +18,68 @@ bool SpanFill::Stops(int32_t x, int16_t y) {
     return colour == borderColour_ || colour == fillColour_;
 }
 
-// Finds the span on the seed's row (the seed pixel itself is not tested), paints it, and sets
-// up the scans that follow: ahead over the whole span, then back left of the parent span and
-// back right of it.
-SpanFill::Call SpanFill::PaintSpan(const Seed& seed) {
-    int16_t left = seed.x;
-    int16_t right = seed.x;
-    do left = Sub16(left, 1); while (!Stops(left, seed.y));
-    do right = Add16(right, 1); while (!Stops(right, seed.y));
-    left = Add16(left, 1);
-    right = Sub16(right, 1);
-    screen_.Line(left, seed.y, right, seed.y);
+// The run between the nearest stopping pixels left and right of the seed; the seed pixel itself
+// is not tested.
+SpanFill::Span SpanFill::FindSpan(int16_t x, int16_t y) {
+    int16_t left = x;
+    int16_t right = x;
+    do left = Sub16(left, 1); while (!Stops(left, y));
+    do right = Add16(right, 1); while (!Stops(right, y));
+    return {Add16(left, 1), Sub16(right, 1)};
+}
 
-    Call call{};
-    call.left = left;
-    call.right = right;
-
+// The scans a call makes after painting, in the recursion's order: ahead over the whole span,
+// then back left of the parent's span and back right of it (the parent looked at the columns
+// between). The back scan stops short of the span's right end, as the recursion's does.
+std::array<SpanFill::Scan, 3> SpanFill::ScansOf(const Seed& seed, Span span) {
     const int16_t ahead = Add16(seed.y, seed.dir);
     const int16_t back = Sub16(seed.y, seed.dir);
     const int16_t reverse = Wrap16(-seed.dir);
-    call.scans[0] = {ahead, seed.dir, left, int32_t{right} + 1};
-    call.scans[1] = {back, reverse, left, seed.parentLeft};
-    call.scans[2] = {back, reverse, seed.parentRight, right};
-    call.scan = 0;
-    call.c = left;
-    return call;
+    return {{{ahead, seed.dir, span.left, int32_t{span.right} + 1},
+             {back, reverse, span.left, seed.parentLeft},
+             {back, reverse, seed.parentRight, span.right}}};
 }
 
-// Goes on with the call's scans to the next column whose pixel does not stop the fill.
+// A call begins: its span is found and painted, and the call waits on the stack with its scans.
+void SpanFill::Begin(const Seed& seed) {
+    const Span span = FindSpan(seed.x, seed.y);
+    screen_.Line(span.left, seed.y, span.right, seed.y);
+    const std::array<Scan, 3> scans = ScansOf(seed, span);
+    calls_.push_back({span, scans, 0, scans[0].from});
+}
+
+// Goes on with the call's scans to the next column whose pixel does not stop the fill, where
+// the recursion would call itself: the seed of that call, or none when the three scans are done.
 std::optional<SpanFill::Seed> SpanFill::NextSeed(Call& call) {
     while (call.scan < 3) {
-        const Scan& scan = call.scans[call.scan];
+        const Scan& scan = call.scans[size_t(call.scan)];
         if (call.c >= scan.to) {
-            if (++call.scan < 3) call.c = call.scans[call.scan].from;
+            if (++call.scan < 3) call.c = call.scans[size_t(call.scan)].from;
             continue;
         }
         if (!Stops(call.c, scan.row))
-            return Seed{Wrap16(call.c), scan.row, scan.dir, call.left, call.right};
+            return Seed{Wrap16(call.c), scan.row, scan.dir, call.span.left, call.span.right};
         ++call.c;
     }
     return std::nullopt;
 }
 
-// Every row change is a call of its own. The calls wait on this stack of plain records rather
-// than on the machine's, so no region a screen can hold overflows it, and they run in exactly
-// the order of the recursion: a call found by a scan runs to its end before the scan goes on,
-// one column right of the end it returns.
+// The calls wait on this stack of plain records rather than on the machine's, so no region a
+// screen can hold overflows it (the recursion goes one call deeper at every row change).
 int16_t SpanFill::FillSpan(int16_t x, int16_t y, int16_t dir, int16_t parentLeft,
                            int16_t parentRight) {
     calls_.clear();
-    calls_.push_back(PaintSpan({x, y, dir, parentLeft, parentRight}));
+    Begin({x, y, dir, parentLeft, parentRight});
     for (;;) {
+        // A scan found an unfilled pixel: the call it makes runs to its end before the scan
+        // goes on.
         if (std::optional<Seed> seed = NextSeed(calls_.back())) {
-            calls_.push_back(PaintSpan(*seed));
+            Begin(*seed);
             continue;
         }
-        const int16_t right = calls_.back().right;
+        // The call returns the right end of its span; its caller's scan goes on one column
+        // right of it, so the run just painted is not tested again.
+        const int16_t right = calls_.back().span.right;
         calls_.pop_back();
         if (calls_.empty()) return right;
         calls_.back().c = int32_t{right} + 1;

@@ -1,8 +1,12 @@
 // The line-by-line seed fill: finds the run of a row around a seed, paints it as one line and
 // looks for further runs on the rows above and below by reading the screen back. The screen is
 // its only record of what is filled.
+//
+// The textbook form, a plain recursion, is ReferenceFill (reference_fill.h). SpanFill makes the
+// same calls in the same order, but keeps the calls that wait on a stack of its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,6 +33,14 @@ public:
     int16_t FillSpan(int16_t x, int16_t y, int16_t dir, int16_t parentLeft, int16_t parentRight);
 
 private:
+    // The arguments of one FillSpan call of the recursion.
+    struct Seed {
+        int16_t x, y, dir, parentLeft, parentRight;
+    };
+    // The run a call found on its row and painted.
+    struct Span {
+        int16_t left, right;
+    };
     // A row scan of a span: columns from .. to - 1 of row, whose spans continue in dir.
     struct Scan {
         int16_t row;
@@ -38,18 +50,16 @@ private:
     };
     // One FillSpan call that has painted its span and is part way through its three scans.
     struct Call {
-        int16_t left;
-        int16_t right;
-        Scan scans[3];
-        int scan;       // the scan under way
-        int32_t c;      // its column
-    };
-    struct Seed {
-        int16_t x, y, dir, parentLeft, parentRight;
+        Span span;
+        std::array<Scan, 3> scans;   // ahead, back left of the parent's span, back right of it
+        int scan;                    // the scan under way
+        int32_t c;                   // its column
     };
 
     bool Stops(int32_t x, int16_t y);
-    Call PaintSpan(const Seed& seed);
+    Span FindSpan(int16_t x, int16_t y);
+    static std::array<Scan, 3> ScansOf(const Seed& seed, Span span);
+    void Begin(const Seed& seed);
     std::optional<Seed> NextSeed(Call& call);
 
     Surface& screen_;

@@ -50,7 +50,9 @@ int16_t Shade(double nx, double ny, double nz, const LightDirection& light) {
     return (d < -60 || d > 0) ? 0 : d;
 }
 
-// Column of the edge from (x0, y0) to (x1, y1) in row y; a flat edge divides by 1.
+// Column of the edge from (x0, y0) to (x1, y1) in row y; a flat edge divides by 1. Worked out
+// afresh for each row, not stepped from the row before as a textbook edge walk is: each row's
+// rounding is its own, as in the program.
 int16_t EdgeColumn(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t y) {
     const int16_t rows = y1 == y0 ? 1 : Sub16(y1, y0);
     return Round16(double(Mul16(Sub16(x1, x0), Sub16(y, y0))) / rows + x0);
@@ -76,7 +78,9 @@ void DrawSolid(Solid& solid, const LightDirection& light, FrameBuffer& fb) {
         const double nx = Sub16(Mul16(e2y, e1z), Mul16(e2z, e1y));
         const double ny = Sub16(Mul16(e2z, e1x), Mul16(e2x, e1z));
         const double nz = Sub16(Mul16(e2x, e1y), Mul16(e2y, e1x));
-        if (!(nz > 0)) continue;   // turned away from the viewer
+        // Turned away from the viewer: the program tests the normal's z in view space, as for a
+        // parallel view, though the picture is in perspective.
+        if (!(nz > 0)) continue;
 
         const auto colour = static_cast<uint8_t>(face.ShadeBase + 20 - Shade(nx, ny, nz, light));
         const ScreenPoint s0 = ProjectVertex(p0), s1 = ProjectVertex(p1), s2 = ProjectVertex(p2);

@@ -35,6 +35,8 @@ void TurnSolid(Solid& solid, double dX, double dY, double dZ) {
     const double cosA = std::cos(solid.spinX), sinA = std::sin(solid.spinX);
     const double cosB = std::cos(solid.spinY), sinB = std::sin(solid.spinY);
     const double cosC = std::cos(solid.spinZ), sinC = std::sin(solid.spinZ);
+    // Rounded to whole units after each axis, as the program's 16-bit view coordinates were;
+    // worked from the model every frame, so the roundings never add up.
     for (SolidVertex& v : solid.vertices) {
         v.VY = Round16(v.MY * cosA + v.MZ * sinA);
         v.VZ = Round16(v.MZ * cosA - v.MY * sinA);

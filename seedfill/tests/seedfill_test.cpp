@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "boundary/screen.h"
+#include "seedfill/reference_fill.h"
 #include "seedfill/seedfill.h"
+#include "seedfill/tests/painted.h"
 #include "testing/program_run.h"
-#include "seedfill/tests/recursive_fill.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ TEST_F(SeedfillDevice, PaintsTheLinesOfTheRecursionInItsOrder) {
     seedfill::DrawOutline();
     pc::SetColor(seedfill::FillColour);
     Recorder recursion;
-    seedfill::test::RecursiveFill(recursion).SeedFill(seedfill::SeedX, seedfill::SeedY);
+    seedfill::ReferenceFill(recursion, seedfill::BorderColour, seedfill::FillColour)
+        .SeedFill(seedfill::SeedX, seedfill::SeedY);
 
     ASSERT_GT(recursion.lines.size(), 150u);
     EXPECT_EQ(loop.lines, recursion.lines);

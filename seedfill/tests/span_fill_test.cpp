@@ -1,5 +1,5 @@
-// The span fill against a screen in memory: the order of its lines against a plain recursive
-// transcription of the method, and regions whose recursion would be deeper than any stack.
+// The span fill against a screen in memory: the order of its lines against the textbook's plain
+// recursion (ReferenceFill), and regions whose recursion would be deeper than any stack.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "seedfill/reference_fill.h"
 #include "seedfill/span_fill.h"
-#include "seedfill/tests/recursive_fill.h"
+#include "seedfill/tests/painted.h"
 
 namespace {
 
-using seedfill::test::kBorder;
-using seedfill::test::kFill;
 using seedfill::test::Painted;
-using seedfill::test::RecursiveFill;
+
+constexpr uint16_t kBorder = 15;
+constexpr uint16_t kFill = 1;
 
 // A screen in memory that paints lines in the fill colour and keeps them in order. Outside its
 // picture every pixel is border, so a faulty fill cannot run off.
@@ -154,7 +155,7 @@ TEST_P(SeedfillOrder, PaintsTheLinesOfTheRecursionInItsOrder) {
     Grid loop = Grid::FromRows(r.rows);
     Grid recursion = Grid::FromRows(r.rows);
     seedfill::SpanFill(loop, kBorder, kFill).SeedFill(int16_t(r.seedX), int16_t(r.seedY));
-    RecursiveFill(recursion).SeedFill(int16_t(r.seedX), int16_t(r.seedY));
+    seedfill::ReferenceFill(recursion, kBorder, kFill).SeedFill(int16_t(r.seedX), int16_t(r.seedY));
     ASSERT_GT(recursion.runs().size(), 2u);
     EXPECT_EQ(loop.runs(), recursion.runs());
     EXPECT_EQ(loop.reads, recursion.reads) << "the same pixels are read back";
@@ -180,7 +181,7 @@ TEST(SeedfillOrder, MatchesTheRecursionOnRandomRooms) {
         loop.Set(sx, sy, 0);
         Grid recursion = loop;
         seedfill::SpanFill(loop, kBorder, kFill).SeedFill(int16_t(sx), int16_t(sy));
-        RecursiveFill(recursion).SeedFill(int16_t(sx), int16_t(sy));
+        seedfill::ReferenceFill(recursion, kBorder, kFill).SeedFill(int16_t(sx), int16_t(sy));
         ASSERT_EQ(loop.runs(), recursion.runs()) << "room " << room;
     }
 }
@@ -252,7 +253,7 @@ TEST(SeedfillOrder, MatchesTheRecursionOnASerpentine) {
         }
     Grid recursion = loop;
     seedfill::SpanFill(loop, kBorder, kFill).SeedFill(W - 3, 1);
-    RecursiveFill(recursion).SeedFill(W - 3, 1);
+    seedfill::ReferenceFill(recursion, kBorder, kFill).SeedFill(W - 3, 1);
     EXPECT_EQ(loop.runs(), recursion.runs());
     // 19 corridors of 28 rows, each of the 18 turns one span across two corridors.
     EXPECT_EQ(loop.runs().size(), size_t(19 * 28 - 18));
