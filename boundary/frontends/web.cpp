@@ -18,8 +18,10 @@
 #include "../png_encode.h"
 #include "../text.h"
 #include "headless.h"
+#include "picture_rules.h"
 #include "slow_motion.h"
 #include "web_keys.h"
+#include "window_pacing.h"
 
 namespace pc {
 namespace {
@@ -71,9 +73,6 @@ constexpr double StepMs = 1000.0 / 70;
 constexpr double LongestBusyMs = 30;
 // A sleep that only a key event or a restart ends.
 constexpr double UntilWoken = -1;
-// Empty polls in a row, each followed at once by the next, that show a program doing nothing
-// but polling.
-constexpr int IdlePollsBeforeSleeping = 16;
 
 // --- The page's keyboard --------------------------------------------------------------------
 
@@ -225,11 +224,6 @@ private:
         PageCursor(at.column, at.row, at.colour.r, at.colour.g, at.colour.b);
     }
 
-    static bool SamePalette(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
-    }
-
     Image shown_;
     std::vector<uint8_t> rgba_;
     bool shownOnce_ = false;
@@ -336,7 +330,7 @@ public:
         } else {
             breather_.IfDue(s);
         }
-        lastLookFoundNothing_ = why == Look::Poll && keyboard.pending.empty();
+        idle_.Looked(why == Look::Poll && keyboard.pending.empty());
         if (keyboard.pending.empty()) return std::nullopt;
         const KeyEvent ev = keyboard.pending.front();
         keyboard.pending.pop_front();
@@ -347,18 +341,15 @@ public:
     void PassTime(uint32_t ms, const Screen& s) override {
         // A program that only polls for a key (an empty poll, then 1 ms, again and again, with
         // nothing drawn) can do nothing else until a key comes: it sleeps until then.
-        const bool onlyPolling = lastLookFoundNothing_ && ms <= 1 && s.changes == changesAtLastPass_;
-        idlePolls_ = onlyPolling ? idlePolls_ + 1 : 0;
-        changesAtLastPass_ = s.changes;
-        lastLookFoundNothing_ = false;
-        if (idlePolls_ >= IdlePollsBeforeSleeping) {
+        if (idle_.PassBegins(pacing::Clock::now(), ms, s.changes)) {
             if (keyboard.pending.empty()) Idle(s);
-            return;
+        } else {
+            PageState("running");
+            canvas.Show(s);
+            if (ms > 1) PageFilesMayHaveChanged();
+            breather_.SleepUntil(Clock() + ms);
         }
-        PageState("running");
-        canvas.Show(s);
-        if (ms > 1) PageFilesMayHaveChanged();
-        breather_.SleepUntil(Clock() + ms);
+        idle_.PassEnded(pacing::Clock::now());
     }
 
     // One step of the viewer, 70 a second; the canvas shows each as it comes.
@@ -396,9 +387,7 @@ private:
     double start_;
     double nextStep_;
     Breather breather_;
-    bool lastLookFoundNothing_ = false;   // the last look was a poll that found no key
-    uint64_t changesAtLastPass_ = 0;
-    int idlePolls_ = 0;
+    pacing::IdlePolling idle_;
 };
 
 // --- The scripted run -----------------------------------------------------------------------
