@@ -14,40 +14,21 @@ constexpr uint16_t White = 15;
 using pc::Add16;
 using pc::Sub16;
 using pc::Wrap16;
-
-// cos and sin of the axis angles in extended precision, worked out again only when an angle
-// changes: every grid point needs them twice.
-struct AxisDirections {
-    Real angleX, angleY;
-    long double cosX, sinX, cosY, sinY;
-};
-
-AxisDirections DirectionsOf(Real angleX, Real angleY) {
-    const long double ax = angleX, ay = angleY;
-    return {angleX, angleY, std::cos(ax), std::sin(ax), std::cos(ay), std::sin(ay)};
-}
-
-const AxisDirections& Directions(const ViewSettings& view) {
-    static AxisDirections d = DirectionsOf(view.AxisAngleX, view.AxisAngleY);
-    if (d.angleX != view.AxisAngleX || d.angleY != view.AxisAngleY) {
-        d = DirectionsOf(view.AxisAngleX, view.AxisAngleY);
-    }
-    return d;
-}
 }  // namespace
 
 // Beyond 32 bits the rounding ends the program with its run-time error.
 int16_t Round(long double v) { return Wrap16(pc::RoundHalfEven(v)); }
 
 int16_t ColumnOffset(const ViewSettings& view, int16_t x, int16_t y) {
-    const AxisDirections& d = Directions(view);
-    return Round(x * d.cosX - y * d.cosY);
+    // The axes' directions in extended precision, as the rounding then sees them.
+    const long double ax = view.AxisAngleX, ay = view.AxisAngleY;
+    return Round(x * std::cos(ax) - y * std::cos(ay));
 }
 
 int16_t RowOffset(const ViewSettings& view, int16_t x, int16_t y) {
     // The sum is rounded first, then the rounded value negated.
-    const AxisDirections& d = Directions(view);
-    return Wrap16(-Round(y * d.sinY + x * d.sinX));
+    const long double ax = view.AxisAngleX, ay = view.AxisAngleY;
+    return Wrap16(-Round(y * std::sin(ay) + x * std::sin(ax)));
 }
 
 ProjectedPoint ProjectPoint(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real scaleY,
