@@ -24,10 +24,8 @@ constexpr const char* kStrokedCyrillicFile = "cyrilc_1.jhf";
 constexpr const char* kStrokedCyrillicRestFile = "cyrillic.jhf";
 
 [[noreturn]] void Missing(const std::string& path, const char* package, const char* why) {
-    // FontMissing carries a plain pointer: keep the text alive for the rest of the run.
-    static std::string text;
-    text = std::string("cannot read the font ") + path + " (" + why + "): install the Debian package " + package;
-    throw FontMissing{text.c_str()};
+    throw FontMissing{std::string("cannot read the font ") + path + " (" + why + "): install the Debian package " +
+                      package};
 }
 
 // --- Bitmap fonts (PSF1 and PSF2, gzip-compressed) ----------------------------------------------
