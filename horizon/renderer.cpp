@@ -31,14 +31,13 @@ int16_t RowOffset(const ViewSettings& view, int16_t x, int16_t y) {
     return Wrap16(-Round(y * std::sin(ay) + x * std::sin(ax)));
 }
 
-ProjectedPoint ProjectPoint(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real scaleY,
-                            Real scaleZ, int16_t x, int16_t y) {
+ProjectedPoint ProjectPoint(const ViewSettings& view, const Surface& surface, int16_t x, int16_t y) {
     int16_t r = RowOffset(view, x, y);
     const int16_t c = ColumnOffset(view, x, y);
-    const Real u = pc::Real48(static_cast<long double>(scaleX) * x);
-    const Real v = pc::Real48(static_cast<long double>(scaleY) * y);
-    const Real z = f(u, v);
-    const int16_t t = Round(static_cast<long double>(z) * scaleZ);
+    const Real u = pc::Real48(static_cast<long double>(surface.scaleX) * x);
+    const Real v = pc::Real48(static_cast<long double>(surface.scaleY) * y);
+    const Real z = surface.f(u, v);
+    const int16_t t = Round(static_cast<long double>(z) * surface.scaleZ);
     r = Sub16(r, t);
     return {Add16(view.ScreenOriginX, c), Add16(view.ScreenOriginY, r), Sub16(view.ScreenOriginY, r)};
 }
@@ -76,11 +75,12 @@ void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real 
     const int16_t maxX = pc::GetMaxX();
     const int16_t maxY = pc::GetMaxY();
     Horizons horizons(maxX, maxY);
+    const Surface surface{f, scaleX, scaleY, scaleZ};
 
     // Front to back: each grid line of constant x is a chain of neighbouring pixels.
     for (int32_t x = view.GridXFrom; x <= view.GridXTo; x += view.GridXStep) {
         for (int32_t y = view.GridYFrom; y <= view.GridYTo; ++y) {
-            const ProjectedPoint p = ProjectPoint(view, f, scaleX, scaleY, scaleZ, int16_t(x), int16_t(y));
+            const ProjectedPoint p = ProjectPoint(view, surface, int16_t(x), int16_t(y));
             if (p.column <= 0 || p.column > maxX) continue;   // neither plotted nor entered
             // A row off the screen still enters the horizons; the device just draws nothing.
             if (horizons.LowerTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);
