@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "font_file.h"
 #include "text.h"
+#include "utf8.h"
 
 namespace pc {
 
@@ -24,10 +26,8 @@ constexpr const char* kStrokedCyrillicFile = "cyrilc_1.jhf";
 constexpr const char* kStrokedCyrillicRestFile = "cyrillic.jhf";
 
 [[noreturn]] void Missing(const std::string& path, const char* package, const char* why) {
-    // FontMissing carries a plain pointer: keep the text alive for the rest of the run.
-    static std::string text;
-    text = std::string("cannot read the font ") + path + " (" + why + "): install the Debian package " + package;
-    throw FontMissing{text.c_str()};
+    throw FontMissing{std::string("cannot read the font ") + path + " (" + why + "): install the Debian package " +
+                      package};
 }
 
 // --- Bitmap fonts (PSF1 and PSF2, gzip-compressed) ----------------------------------------------
@@ -40,20 +40,6 @@ struct Psf {
 
 uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
     return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
-}
-
-// Decodes one UTF-8 character of a PSF2 Unicode table; nullopt on a malformed one.
-std::optional<char32_t> NextUtf8(const std::vector<uint8_t>& d, size_t& i) {
-    const uint8_t b = d[i];
-    const int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + size_t(extra) >= d.size()) return std::nullopt;
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((d[i + size_t(k)] & 0xC0) != 0x80) return std::nullopt;
-        c = c << 6 | (d[i + size_t(k)] & 0x3F);
-    }
-    i += size_t(extra) + 1;
-    return c;
 }
 
 // Parses a PSF1 or PSF2 font with its Unicode table; false when the data is not one.
@@ -88,6 +74,7 @@ bool ParsePsf(const std::vector<uint8_t>& d, Psf& font) {
     // The table: for each glyph its code points, then (after a marker) sequences we do not use,
     // then the glyph's terminator.
     size_t i = offset + glyphBytes;
+    const std::string_view table(reinterpret_cast<const char*>(d.data()), d.size());
     for (size_t glyph = 0; glyph < count && i < d.size(); ++glyph) {
         bool inSequence = false;
         while (i < d.size()) {
@@ -95,7 +82,7 @@ bool ParsePsf(const std::vector<uint8_t>& d, Psf& font) {
             if (psf2) {
                 if (d[i] == 0xFF) { ++i; break; }
                 if (d[i] == 0xFE) { inSequence = true; ++i; continue; }
-                const std::optional<char32_t> u = NextUtf8(d, i);
+                const std::optional<char32_t> u = NextCodePoint(table, i);
                 if (!u) return false;
                 c = *u;
             } else {

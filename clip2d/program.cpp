@@ -1,6 +1,7 @@
 #include "clip2d/program.h"
 
 #include "boundary/console.h"
+#include "boundary/fixed_width.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"
 #include "clip2d/reader.h"
@@ -16,7 +17,7 @@ int16_t ReadWindowValue(int column, int row) {
     pc::GotoXY(column, row);
     int32_t value = 0;
     pc::ReadInt32(value);
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
+    return pc::Wrap16(value);
 }
 
 void DrawWindow(const Window& w) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "boundary/files.h"
+#include "boundary/fixed_width.h"
 #include "boundary/text.h"
 
 namespace clip2d {
@@ -21,7 +22,7 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 
 int16_t FieldValue(std::string_view token) {
     const int32_t value = pc::ParseInt32(token).value_or(0);
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
+    return pc::Wrap16(value);
 }
 
 SegmentRecord SegmentFromLine(std::string_view line) {

@@ -14,26 +14,6 @@ constexpr uint16_t White = 15;
 using pc::Add16;
 using pc::Sub16;
 using pc::Wrap16;
-
-// cos and sin of the axis angles in extended precision, worked out again only when an angle
-// changes: every grid point needs them twice.
-struct AxisDirections {
-    Real angleX, angleY;
-    long double cosX, sinX, cosY, sinY;
-};
-
-AxisDirections DirectionsOf(Real angleX, Real angleY) {
-    const long double ax = angleX, ay = angleY;
-    return {angleX, angleY, std::cos(ax), std::sin(ax), std::cos(ay), std::sin(ay)};
-}
-
-const AxisDirections& Directions(const ViewSettings& view) {
-    static AxisDirections d = DirectionsOf(view.AxisAngleX, view.AxisAngleY);
-    if (d.angleX != view.AxisAngleX || d.angleY != view.AxisAngleY) {
-        d = DirectionsOf(view.AxisAngleX, view.AxisAngleY);
-    }
-    return d;
-}
 }  // namespace
 
 // Exact halves go to the even neighbour in this program alone, not away from zero as in the
@@ -42,24 +22,24 @@ const AxisDirections& Directions(const ViewSettings& view) {
 int16_t Round(long double v) { return Wrap16(pc::RoundHalfEven(v)); }
 
 int16_t ColumnOffset(const ViewSettings& view, int16_t x, int16_t y) {
-    const AxisDirections& d = Directions(view);
-    return Round(x * d.cosX - y * d.cosY);
+    // The axes' directions in extended precision, as the rounding then sees them.
+    const long double ax = view.AxisAngleX, ay = view.AxisAngleY;
+    return Round(x * std::cos(ax) - y * std::cos(ay));
 }
 
 int16_t RowOffset(const ViewSettings& view, int16_t x, int16_t y) {
     // The sum is rounded first, then the rounded value negated.
-    const AxisDirections& d = Directions(view);
-    return Wrap16(-Round(y * d.sinY + x * d.sinX));
+    const long double ax = view.AxisAngleX, ay = view.AxisAngleY;
+    return Wrap16(-Round(y * std::sin(ay) + x * std::sin(ax)));
 }
 
-ProjectedPoint ProjectPoint(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real scaleY,
-                            Real scaleZ, int16_t x, int16_t y) {
+ProjectedPoint ProjectPoint(const ViewSettings& view, const Surface& surface, int16_t x, int16_t y) {
     int16_t r = RowOffset(view, x, y);
     const int16_t c = ColumnOffset(view, x, y);
-    const Real u = pc::Real48(static_cast<long double>(scaleX) * x);
-    const Real v = pc::Real48(static_cast<long double>(scaleY) * y);
-    const Real z = f(u, v);
-    const int16_t t = Round(static_cast<long double>(z) * scaleZ);
+    const Real u = pc::Real48(static_cast<long double>(surface.scaleX) * x);
+    const Real v = pc::Real48(static_cast<long double>(surface.scaleY) * y);
+    const Real z = surface.f(u, v);
+    const int16_t t = Round(static_cast<long double>(z) * surface.scaleZ);
     r = Sub16(r, t);
     return {Add16(view.ScreenOriginX, c), Add16(view.ScreenOriginY, r), Sub16(view.ScreenOriginY, r)};
 }
@@ -97,13 +77,14 @@ void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real 
     const int16_t maxX = pc::GetMaxX();
     const int16_t maxY = pc::GetMaxY();
     Horizons horizons(maxX, maxY);
+    const Surface surface{f, scaleX, scaleY, scaleZ};
 
     // Front to back. The textbook joins the points by lines and fills the horizons between
     // columns; the program plots points only, and the step of 1 in y makes each grid line of
     // constant x a chain of neighbouring pixels.
     for (int32_t x = view.GridXFrom; x <= view.GridXTo; x += view.GridXStep) {
         for (int32_t y = view.GridYFrom; y <= view.GridYTo; ++y) {
-            const ProjectedPoint p = ProjectPoint(view, f, scaleX, scaleY, scaleZ, int16_t(x), int16_t(y));
+            const ProjectedPoint p = ProjectPoint(view, surface, int16_t(x), int16_t(y));
             if (p.column <= 0 || p.column > maxX) continue;   // neither plotted nor entered
             // A row off the screen still enters the horizons; the device just draws nothing.
             if (horizons.LowerTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);

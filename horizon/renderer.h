@@ -20,6 +20,13 @@ int16_t Round(long double v);
 // z = f(u, v); no state, no side effects.
 using SurfaceFunction = Real (*)(Real u, Real v);
 
+// A surface as it is plotted: grid point (x, y) stands for u = scaleX * x, v = scaleY * y, and
+// its height on the screen is scaleZ * f(u, v).
+struct Surface {
+    SurfaceFunction f;
+    Real scaleX, scaleY, scaleZ;
+};
+
 // The view settings with their start values; every plot reads them.
 struct ViewSettings {
     Real AxisAngleX = 0.39269908169853807;   // pi/8 held as a Real: screen direction of the x axis
@@ -45,8 +52,7 @@ struct ProjectedPoint {
     int16_t row;
     int16_t height;
 };
-ProjectedPoint ProjectPoint(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real scaleY,
-                            Real scaleZ, int16_t x, int16_t y);
+ProjectedPoint ProjectPoint(const ViewSettings& view, const Surface& surface, int16_t x, int16_t y);
 
 // The lowest and the highest height drawn so far in every screen column 0..maxX.
 class Horizons {

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "boundary/console.h"
+#include "boundary/fixed_width.h"
 #include "boundary/graph.h"
 #include "boundary/text.h"
 #include "line_methods.h"
@@ -17,18 +18,16 @@ int32_t Ask(const char* promptUtf8) {
     return value;
 }
 
-int16_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-
 }  // namespace
 
 void Program() {
     pc::ClrScr();
     // The p of "отpезка" and the y of prompts 2 and 4 are Latin; the х of 1 and 3 Cyrillic.
     Segment s{};
-    s.x1 = Low16(Ask("Ведите начало отpезка по х"));
-    s.y1 = Low16(Ask("Ведите начало отpезка по y"));
-    s.x2 = Low16(Ask("Ведите конец отpезка по х"));
-    s.y2 = Low16(Ask("Ведите конец отpезка по y"));
+    s.x1 = pc::Wrap16(Ask("Ведите начало отpезка по х"));
+    s.y1 = pc::Wrap16(Ask("Ведите начало отpезка по y"));
+    s.x2 = pc::Wrap16(Ask("Ведите конец отpезка по х"));
+    s.y2 = pc::Wrap16(Ask("Ведите конец отpезка по y"));
     const uint8_t colour = static_cast<uint8_t>(Ask("Ведите цвет отpезка"));
 
     pc::StartGraphicsOrExit();

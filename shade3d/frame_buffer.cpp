@@ -44,27 +44,26 @@ uint8_t RampComponent(uint8_t c1, uint8_t c2, int step, int steps) {
 
 }  // namespace
 
-void SetRamp(uint8_t first, uint8_t last, uint8_t r1, uint8_t g1, uint8_t b1,
-             uint8_t r2, uint8_t g2, uint8_t b2) {
+void SetRamp(uint8_t first, uint8_t last, pc::Rgb6 from, pc::Rgb6 to) {
     if (first > last) return;
     if (first == last) pc::RuntimeError(200);   // division by zero
     const int steps = last - first;
     for (int i = first; i <= last; ++i) {
         const int step = i - first;
         pc::PortOut(pc::DacWriteIndex, static_cast<uint8_t>(i));
-        pc::PortOut(pc::DacData, RampComponent(r1, r2, step, steps));
-        pc::PortOut(pc::DacData, RampComponent(g1, g2, step, steps));
-        pc::PortOut(pc::DacData, RampComponent(b1, b2, step, steps));
+        pc::PortOut(pc::DacData, RampComponent(from.r, to.r, step, steps));
+        pc::PortOut(pc::DacData, RampComponent(from.g, to.g, step, steps));
+        pc::PortOut(pc::DacData, RampComponent(from.b, to.b, step, steps));
     }
 }
 
 void LoadPalette() {
-    SetRamp(80, 140, 0, 0, 0, 63, 0, 0);
-    SetRamp(141, 159, 63, 0, 0, 63, 42, 42);
-    SetRamp(0, 60, 0, 0, 0, 0, 63, 0);
-    SetRamp(61, 79, 0, 63, 0, 42, 63, 42);
-    SetRamp(160, 220, 0, 0, 0, 0, 0, 63);
-    SetRamp(221, 239, 0, 0, 63, 42, 42, 63);
+    SetRamp(80, 140, {0, 0, 0}, {63, 0, 0});
+    SetRamp(141, 159, {63, 0, 0}, {63, 42, 42});
+    SetRamp(0, 60, {0, 0, 0}, {0, 63, 0});
+    SetRamp(61, 79, {0, 63, 0}, {42, 63, 42});
+    SetRamp(160, 220, {0, 0, 0}, {0, 0, 63});
+    SetRamp(221, 239, {0, 0, 63}, {42, 42, 63});
 }
 
 }  // namespace shade3d

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "boundary/screen.h"
+
 namespace shade3d {
 
 constexpr int BufferColumns = 320;
@@ -36,10 +38,9 @@ void ClearWindow(FrameBuffer& fb, uint8_t colour);
 // The window of the buffer to video memory, then the display shows the frame.
 void CopyWindow(const FrameBuffer& fb);
 
-// Loads DAC registers first..last with a ramp from (r1, g1, b1) to (r2, g2, b2), computed in
-// the 40-bit real. first = last divides by zero: the run-time error report.
-void SetRamp(uint8_t first, uint8_t last, uint8_t r1, uint8_t g1, uint8_t b1,
-             uint8_t r2, uint8_t g2, uint8_t b2);
+// Loads DAC registers first..last with a ramp from one colour to another, computed in the
+// 40-bit real. first = last divides by zero: the run-time error report.
+void SetRamp(uint8_t first, uint8_t last, pc::Rgb6 from, pc::Rgb6 to);
 
 // The viewer's palette: green 0..79, red 80..159, blue 160..239, each black to the pure colour
 // over 61 entries, then on to a pale tint over 19.

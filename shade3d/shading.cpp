@@ -83,20 +83,18 @@ void DrawSolid(Solid& solid, const LightDirection& light, FrameBuffer& fb) {
         if (!(nz > 0)) continue;
 
         const auto colour = static_cast<uint8_t>(face.ShadeBase + 20 - Shade(nx, ny, nz, light));
-        const ScreenPoint s0 = ProjectVertex(p0), s1 = ProjectVertex(p1), s2 = ProjectVertex(p2);
-        FillTriangle(fb, s0.x, s0.y, s1.x, s1.y, s2.x, s2.y, colour);
+        FillTriangle(fb, ProjectVertex(p0), ProjectVertex(p1), ProjectVertex(p2), colour);
     }
 }
 
-void FillTriangle(FrameBuffer& fb, int16_t xa, int16_t ya, int16_t xb, int16_t yb,
-                  int16_t xc, int16_t yc, uint8_t colour) {
-    if (ya > yb) { std::swap(xa, xb); std::swap(ya, yb); }
-    if (yb > yc) { std::swap(xb, xc); std::swap(yb, yc); }
-    if (ya > yb) { std::swap(xa, xb); std::swap(ya, yb); }
-    for (int row = ya; row <= yc; ++row) {
+void FillTriangle(FrameBuffer& fb, ScreenPoint a, ScreenPoint b, ScreenPoint c, uint8_t colour) {
+    if (a.y > b.y) std::swap(a, b);
+    if (b.y > c.y) std::swap(b, c);
+    if (a.y > b.y) std::swap(a, b);
+    for (int row = a.y; row <= c.y; ++row) {
         const auto y = static_cast<int16_t>(row);
-        int16_t xl = EdgeColumn(xa, ya, xc, yc, y);
-        int16_t xr = y < yb ? EdgeColumn(xa, ya, xb, yb, y) : EdgeColumn(xb, yb, xc, yc, y);
+        int16_t xl = EdgeColumn(a.x, a.y, c.x, c.y, y);
+        int16_t xr = y < b.y ? EdgeColumn(a.x, a.y, b.x, b.y, y) : EdgeColumn(b.x, b.y, c.x, c.y, y);
         if (xl > xr) std::swap(xl, xr);
         for (int x = xl; x <= xr; ++x) PutPixel(fb, x, y, colour);
     }

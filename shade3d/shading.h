@@ -29,7 +29,6 @@ LightDirection AimLight(const LightPosition& light);
 void DrawSolid(Solid& solid, const LightDirection& light, FrameBuffer& fb);
 
 // Fills the triangle row by row; each row's ends are computed from its own row number.
-void FillTriangle(FrameBuffer& fb, int16_t xa, int16_t ya, int16_t xb, int16_t yb,
-                  int16_t xc, int16_t yc, uint8_t colour);
+void FillTriangle(FrameBuffer& fb, ScreenPoint a, ScreenPoint b, ScreenPoint c, uint8_t colour);
 
 }  // namespace shade3d

@@ -35,17 +35,19 @@
 
   // --- The contract ------------------------------------------------------------------------
 
+  // Some of the module's calls answer by handing what was asked for to answer(), built on the
+  // module's side, so the page knows nothing of the module's memory.
+  let answered = null;
+  function ask(call, ...args) {
+    answered = null;
+    call(...args);
+    return answered;
+  }
+
   // The screen as the headless snapshot of this moment would hold it.
   function screen() {
     if (!module || typeof module._web_screen !== 'function') return null;
-    const at = module._web_screen() >> 2;
-    const heap32 = module.HEAP32;
-    const width = heap32[at], height = heap32[at + 1], pixels = heap32[at + 2];
-    const colours = heap32[at + 3], palette = heap32[at + 4];
-    const heap = module.HEAPU8;
-    const rgb = [];
-    for (let k = 0; k < colours; ++k) rgb.push(Array.from(heap.subarray(palette + 3 * k, palette + 3 * k + 3)));
-    return { width, height, pixels: heap.slice(pixels, pixels + width * height), palette: rgb };
+    return ask(module._web_screen);
   }
 
   // The files of the run's folder, by name.
@@ -66,19 +68,18 @@
 
   // --- The canvas --------------------------------------------------------------------------
 
-  // 4:3 as a VGA monitor shows it, as wide as a whole multiple of the picture where that fits:
-  // the screen takes what the page leaves beside the narrowest panel, the panel the rest.
+  // 4:3 as a VGA monitor shows it, as the window fits it (the module works it out): the screen
+  // takes what the page leaves beside the narrowest panel, the panel the rest.
   const panelWidth = 20;   // rem, as in style.css
   function fit() {
+    if (!module || typeof module._web_fit_width !== 'function') return;
     const ratio = window.devicePixelRatio || 1;
     const main = screenBox.parentElement, layout = getComputedStyle(main);
     const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
     const beside = window.matchMedia('(max-width: 900px)').matches ? 0 : panelWidth * rem + parseFloat(layout.columnGap);
     const wide = main.clientWidth - parseFloat(layout.paddingLeft) - parseFloat(layout.paddingRight) - beside;
     const high = Math.max(240, window.innerHeight - screenBox.getBoundingClientRect().top - 16);
-    let width = Math.floor(Math.max(320, Math.min(wide, high * 4 / 3)) * ratio);
-    if (width >= canvas.width) width -= width % canvas.width;
-    width -= width % 4;
+    const width = module._web_fit_width(Math.max(320, wide) * ratio, high * ratio, canvas.width);
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = width * 3 / 4 / ratio + 'px';
     placeCursor();
@@ -217,22 +218,20 @@
   });
   document.getElementById('save').addEventListener('click', () => {
     if (api.state === 'loading') return;
-    const at = module._web_picture_png() >> 2;
-    const bytes = module.HEAPU8.slice(module.HEAP32[at], module.HEAP32[at] + module.HEAP32[at + 1]);
+    const bytes = ask(module._web_picture_png);
     download('rasterlab-' + demo + '-' + ++pictures + '.png', bytes, 'image/png');
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
 
   // --- The magnifier -------------------------------------------------------------------------
 
-  // A lens by the pointer over the screen: the 32x24 pixels around the one under it, 8 times
-  // as large with a grid between them, and that pixel's place, palette entry and colour. It
-  // reads the screen as screen() gives it and changes nothing.
+  // A lens by the pointer over the screen, as the window's (the module draws it): the pixels
+  // around the one under it enlarged with a grid between them, and that pixel's place, palette
+  // entry and colour. It changes nothing of the screen.
   const lensBox = document.getElementById('lens');
   const lensPicture = document.getElementById('lens-picture');
   const lensContext = lensPicture.getContext('2d');
   const lensReadout = document.getElementById('lens-readout');
-  const lens = { columns: 32, rows: 24, zoom: 8, gap: 16 };
   let pointer = null;      // where the pointer is over the canvas, in the page's pixels
   let lensDue = false;
 
@@ -250,13 +249,6 @@
     lensBox.hidden = true;
   });
 
-  // The readout's two lines, as the window's lens writes them.
-  function readoutOf(picture, x, y) {
-    const entry = picture.pixels[y * picture.width + x];
-    const [r, g, b] = picture.palette[entry] || [0, 0, 0];
-    return `(${x}, ${y}) entry ${entry}\nrgb (${r}, ${g}, ${b})`;
-  }
-
   // The picture pixel under the pointer, the canvas showing the whole picture.
   function pixelUnder(picture) {
     const rect = canvas.getBoundingClientRect();
@@ -272,32 +264,18 @@
       return;
     }
     const { x, y } = pixelUnder(picture);
-    const zoom = lens.zoom;
-    lensContext.fillStyle = '#606060';
-    lensContext.fillRect(0, 0, lensPicture.width, lensPicture.height);
-    for (let row = 0; row < lens.rows; ++row) {
-      for (let column = 0; column < lens.columns; ++column) {
-        const px = x - lens.columns / 2 + column, py = y - lens.rows / 2 + row;
-        const inside = px >= 0 && py >= 0 && px < picture.width && py < picture.height;
-        const [r, g, b] = inside ? picture.palette[picture.pixels[py * picture.width + px]] || [0, 0, 0] : [32, 32, 32];
-        lensContext.fillStyle = `rgb(${r}, ${g}, ${b})`;
-        lensContext.fillRect(column * zoom + 1, row * zoom + 1, zoom - 1, zoom - 1);
-      }
-    }
-    // The frame of the pixel under the pointer.
-    lensContext.strokeStyle = '#ffffff';
-    lensContext.lineWidth = 1;
-    lensContext.strokeRect(lens.columns / 2 * zoom + 0.5, lens.rows / 2 * zoom + 0.5, zoom, zoom);
-    lensReadout.textContent = readoutOf(picture, x, y);
+    const lens = ask(module._web_lens, x, y);
+    lensContext.putImageData(lens.picture, 0, 0);
+    lensReadout.textContent = lens.readout;
     lensBox.hidden = false;
-    placeLens();
+    placeLens(lens.gap);
   }
 
   // Below and right of the pointer, or on the other side where the page has no room there.
-  function placeLens() {
+  function placeLens(gap) {
     const along = (at, size, room) => {
-      let from = at + lens.gap;
-      if (from + size > room) from = at - lens.gap - size;
+      let from = at + gap;
+      if (from + size > room) from = at - gap - size;
       return Math.max(0, Math.min(from, room - size));
     };
     const box = screenBox.getBoundingClientRect();
@@ -314,8 +292,8 @@
   const speedSlider = document.getElementById('speed');
   const speedValue = document.getElementById('speed-value');
   const slowState = document.getElementById('slow-state');
-  // The view keys as the module numbers them.
-  const viewKey = { slowMotion: 0, pause: 3, nextStep: 4 };
+  // The view keys as the module numbers them, once it has said so.
+  let viewKey = null;
 
   // The slider's stops: the speeds that doubling and halving reach from the first, 200.
   const speeds = [];
@@ -330,7 +308,7 @@
   speedSlider.max = speeds.length - 1;
   speedSlider.value = speeds.indexOf(200);
 
-  const loaded = () => module && typeof module._web_view_key === 'function';
+  const loaded = () => viewKey !== null;
   function slowMotion(words, on, paused, speed) {
     slowButton.setAttribute('aria-pressed', String(on));
     pauseButton.setAttribute('aria-pressed', String(paused));
@@ -356,6 +334,12 @@
   const page = {
     program(name, help) {
       helpBox.textContent = help;
+    },
+    viewKeys(keys) {
+      viewKey = keys;
+    },
+    answer(value) {
+      answered = value;
     },
     runStarts(runFolder) {
       folder = runFolder;
@@ -406,6 +390,6 @@
   showStatus();
   // The object handed in becomes the module itself: its exports and file system appear on it
   // before the program starts.
-  module = { rasterlabPage: page, print: notice, printErr: notice };
+  module = { rasterlabPage: page, print: notice, printErr: notice, onRuntimeInitialized: fit };
   rasterlabDemo(module);
 })();

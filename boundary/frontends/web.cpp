@@ -10,16 +10,23 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "../fonts.h"
 #include "../machine.h"
 #include "../png_encode.h"
 #include "../text.h"
 #include "headless.h"
+#include "picture_rules.h"
 #include "slow_motion.h"
 #include "web_keys.h"
+#include "window_magnifier.h"
+#include "window_pacing.h"
+#include "window_scaler.h"
 
 namespace pc {
 namespace {
@@ -57,6 +64,23 @@ EM_JS(void, PageWake, (), { Module.rasterlabPage.wake(); });
 EM_JS(void, PageSlowMotion, (const char* words, int on, int paused, double speed), {
     Module.rasterlabPage.slowMotion(UTF8ToString(words), on !== 0, paused !== 0, speed);
 });
+// The view keys that the page's buttons press, as web_view_key takes them.
+EM_JS(void, PageViewKeys, (int slowMotion, int pause, int nextStep), {
+    Module.rasterlabPage.viewKeys({slowMotion, pause, nextStep});
+});
+// The answers of web_screen, web_picture_png and web_lens, copied out of the module's memory.
+EM_JS(void, AnswerPicture, (int width, int height, const uint8_t* pixels, int colours, const uint8_t* rgb), {
+    var palette = [];
+    for (var k = 0; k < colours; ++k) palette.push(Array.from(HEAPU8.subarray(rgb + 3 * k, rgb + 3 * k + 3)));
+    Module.rasterlabPage.answer({width, height, pixels: HEAPU8.slice(pixels, pixels + width * height), palette});
+});
+EM_JS(void, AnswerBytes, (const uint8_t* bytes, int size), {
+    Module.rasterlabPage.answer(HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(void, AnswerLens, (const uint8_t* rgba, int width, int height, const char* readout, int gap), {
+    var picture = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4)), width, height);
+    Module.rasterlabPage.answer({picture, readout: UTF8ToString(readout), gap});
+});
 // Gives the page the thread for ms milliseconds, or until wake() when ms < 0; a key event
 // or a restart wakes it early.
 EM_ASYNC_JS(void, PageSleep, (double ms), { await Module.rasterlabPage.sleep(ms); });
@@ -71,9 +95,6 @@ constexpr double StepMs = 1000.0 / 70;
 constexpr double LongestBusyMs = 30;
 // A sleep that only a key event or a restart ends.
 constexpr double UntilWoken = -1;
-// Empty polls in a row, each followed at once by the next, that show a program doing nothing
-// but polling.
-constexpr int IdlePollsBeforeSleeping = 16;
 
 // --- The page's keyboard --------------------------------------------------------------------
 
@@ -225,11 +246,6 @@ private:
         PageCursor(at.column, at.row, at.colour.r, at.colour.g, at.colour.b);
     }
 
-    static bool SamePalette(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
-    }
-
     Image shown_;
     std::vector<uint8_t> rgba_;
     bool shownOnce_ = false;
@@ -336,7 +352,7 @@ public:
         } else {
             breather_.IfDue(s);
         }
-        lastLookFoundNothing_ = why == Look::Poll && keyboard.pending.empty();
+        idle_.Looked(why == Look::Poll && keyboard.pending.empty());
         if (keyboard.pending.empty()) return std::nullopt;
         const KeyEvent ev = keyboard.pending.front();
         keyboard.pending.pop_front();
@@ -347,18 +363,15 @@ public:
     void PassTime(uint32_t ms, const Screen& s) override {
         // A program that only polls for a key (an empty poll, then 1 ms, again and again, with
         // nothing drawn) can do nothing else until a key comes: it sleeps until then.
-        const bool onlyPolling = lastLookFoundNothing_ && ms <= 1 && s.changes == changesAtLastPass_;
-        idlePolls_ = onlyPolling ? idlePolls_ + 1 : 0;
-        changesAtLastPass_ = s.changes;
-        lastLookFoundNothing_ = false;
-        if (idlePolls_ >= IdlePollsBeforeSleeping) {
+        if (idle_.PassBegins(pacing::Clock::now(), ms, s.changes)) {
             if (keyboard.pending.empty()) Idle(s);
-            return;
+        } else {
+            PageState("running");
+            canvas.Show(s);
+            if (ms > 1) PageFilesMayHaveChanged();
+            breather_.SleepUntil(Clock() + ms);
         }
-        PageState("running");
-        canvas.Show(s);
-        if (ms > 1) PageFilesMayHaveChanged();
-        breather_.SleepUntil(Clock() + ms);
+        idle_.PassEnded(pacing::Clock::now());
     }
 
     // One step of the viewer, 70 a second; the canvas shows each as it comes.
@@ -396,9 +409,7 @@ private:
     double start_;
     double nextStep_;
     Breather breather_;
-    bool lastLookFoundNothing_ = false;   // the last look was a poll that found no key
-    uint64_t changesAtLastPass_ = 0;
-    int idlePolls_ = 0;
+    pacing::IdlePolling idle_;
 };
 
 // --- The scripted run -----------------------------------------------------------------------
@@ -512,7 +523,7 @@ int RunOnce(const std::string& folder, void (*body)()) {
     try {
         code = RunBody(body);
     } catch (const FontMissing& e) {
-        PageNotice(e.what);
+        PageNotice(e.what.c_str());
         code = 1;
     }
     transcriptStream.flush();
@@ -524,6 +535,7 @@ int RunOnce(const std::string& folder, void (*body)()) {
 
 int RunProgram(const ProgramInfo& info, int, char**, void (*body)()) {
     PageProgram(info.name, info.help);
+    PageViewKeys(int(ViewKey::SlowMotion), int(ViewKey::Pause), int(ViewKey::NextStep));
     slowView.Tell();
     ListenToKeyboard();
     for (int run = 1;; ++run) {
@@ -549,30 +561,41 @@ EMSCRIPTEN_KEEPALIVE void web_restart() {
     pc::PageWake();
 }
 
-// The page's buttons of slow motion, each a view key as pc::ViewKey numbers them, and its slider.
+// The page's buttons of slow motion, each a view key as PageViewKeys gave it, and its slider.
 EMSCRIPTEN_KEEPALIVE void web_view_key(int key) {
     if (key >= 0 && key <= int(pc::ViewKey::NextStep)) pc::slowView.Take(pc::ViewKey(key));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_slow_speed(double stepsPerSecond) { pc::slowView.SetSpeed(int64_t(stepsPerSecond)); }
 
-EMSCRIPTEN_KEEPALIVE const WebPicture* web_screen() {
-    static pc::Image picture;
-    static std::vector<uint8_t> palette;
-    static WebPicture shown;
-    picture = pc::Render(pc::TheScreen());
-    palette.clear();
+EMSCRIPTEN_KEEPALIVE void web_screen() {
+    const pc::Image picture = pc::Render(pc::TheScreen());
+    std::vector<uint8_t> palette;
     for (const pc::Rgb8& c : picture.palette) palette.insert(palette.end(), {c.r, c.g, c.b});
-    shown = {picture.width, picture.height, picture.index.data(), int32_t(picture.palette.size()), palette.data()};
-    return &shown;
+    pc::AnswerPicture(picture.width, picture.height, picture.index.data(), int(picture.palette.size()), palette.data());
 }
 
-EMSCRIPTEN_KEEPALIVE const WebFile* web_picture_png() {
-    static std::vector<uint8_t> png;
-    static WebFile file;
-    png = pc::EncodePng(pc::Render(pc::TheScreen()));
-    file = {png.data(), int32_t(png.size())};
-    return &file;
+EMSCRIPTEN_KEEPALIVE void web_picture_png() {
+    const std::vector<uint8_t> png = pc::EncodePng(pc::Render(pc::TheScreen()));
+    pc::AnswerBytes(png.data(), int(png.size()));
+}
+
+// The page shows the lens's grid as a picture and its readout as text of its own.
+EMSCRIPTEN_KEEPALIVE void web_lens(int x, int y) {
+    namespace lens = pc::lens;
+    const pc::Image picture = pc::Render(pc::TheScreen());
+    const lens::Picture drawn = lens::Draw(picture, {x, y});
+    std::vector<uint8_t> rgba;
+    rgba.reserve(size_t(lens::Width) * lens::GridHeight * 4);
+    for (auto c = drawn.rgb.begin(); c != drawn.rgb.begin() + ptrdiff_t(lens::Width) * lens::GridHeight; ++c)
+        rgba.insert(rgba.end(), {uint8_t(*c >> 16), uint8_t(*c >> 8), uint8_t(*c), 255});
+    const std::optional<lens::Readout> r = lens::ReadoutAt(picture, x, y);
+    const std::string readout = r ? lens::WhereLine(*r) + "\n" + lens::ColourLine(*r) : "";
+    pc::AnswerLens(rgba.data(), lens::Width, lens::GridHeight, readout.c_str(), lens::Gap);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_fit_width(double wide, double high, int pictureWidth) {
+    return pc::FitWidth(wide, high, pictureWidth);
 }
 
 }  // extern "C"

@@ -13,22 +13,21 @@ extern "C" {
 // a run, starts the next one.
 void web_restart();
 
-// The screen as the headless snapshot of this moment would hold it: a picture of palette
-// entries and the colours of those entries.
-struct WebPicture {
-    int32_t width;
-    int32_t height;
-    const uint8_t* pixels;    // width * height palette entries, row by row
-    int32_t colours;
-    const uint8_t* palette;   // colours * 3 bytes: red, green, blue
-};
-const WebPicture* web_screen();
+// These answer by handing the page what it asked for (web/page.js, answer()), built here.
 
-// The screen as an indexed PNG file, for the page to save; valid until the next call.
-struct WebFile {
-    const uint8_t* bytes;
-    int32_t size;
-};
-const WebFile* web_picture_png();
+// The screen as the headless snapshot of this moment would hold it: {width, height, pixels,
+// palette}, pixels a Uint8Array of palette entries row by row, palette an array of [r, g, b].
+void web_screen();
+
+// The screen as an indexed PNG file (a Uint8Array), for the page to save.
+void web_picture_png();
+
+// The magnifier's lens around picture pixel (x, y): {picture, readout, gap}, the picture an
+// ImageData of the lens's grid, the readout its two lines, the gap between pointer and lens.
+void web_lens(int x, int y);
+
+// The canvas's width in device pixels for a room wide by high device pixels, the picture
+// pictureWidth wide: the window's 4:3 fit.
+int web_fit_width(double wide, double high, int pictureWidth);
 
 }  // extern "C"

@@ -1,6 +1,6 @@
-// The window's pacing as plain arithmetic on the steady clock, apart from any display: the
-// viewer's steps at 70 a second of real time, and when a program does nothing but poll for a
-// key, so that its waits may sleep until one comes.
+// The frontends' pacing as plain arithmetic on the steady clock, apart from any display: the
+// viewer's steps at 70 a second of real time (the window's), and when a program does nothing
+// but poll for a key, so that its waits may sleep until one comes (the window's and the page's).
 #pragma once
 
 #include <chrono>

@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "picture_rules.h"
 #include "window_scaler.h"
 
 namespace pc {
-namespace {
-
-bool SamePalette(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](Rgb8 x, Rgb8 y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
-}
-
-}  // namespace
 
 WindowPicture::WindowPicture(SDL_Window* window) : window_(window) {}
 

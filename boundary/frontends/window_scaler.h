@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -83,12 +84,19 @@ inline bool SameRows(const Image& a, const Image& b, int first, int end) {
 
 }  // namespace scaling
 
-// The 4:3 picture of a VGA monitor in a window of the given size: as wide as a whole multiple
-// of the picture's width where the window allows, centred.
-inline PixelRect PictureRect(int windowWidth, int windowHeight, int pictureWidth) {
-    int width = std::min(windowWidth, windowHeight * 4 / 3);
-    if (width >= pictureWidth) width = width / pictureWidth * pictureWidth;
+// The width of the 4:3 picture of a VGA monitor in a room wide by high pixels (the window's,
+// or what the page leaves the canvas): as wide as a whole multiple of the picture's width where
+// the room allows, and a multiple of 4 so that its height is whole.
+inline int FitWidth(double wide, double high, int pictureWidth) {
+    int width = int(std::floor(std::min(wide, high * 4 / 3)));
+    if (pictureWidth > 0 && width >= pictureWidth) width = width / pictureWidth * pictureWidth;
     width -= width % 4;
+    return width;
+}
+
+// That picture in a window of the given size, centred.
+inline PixelRect PictureRect(int windowWidth, int windowHeight, int pictureWidth) {
+    const int width = FitWidth(windowWidth, windowHeight, pictureWidth);
     const int height = width * 3 / 4;
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }

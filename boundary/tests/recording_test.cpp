@@ -1,6 +1,5 @@
 // Recordings of a run, read back with the GIF library: the frames a step gives, the frames of
 // the program's holds, and seedfill recorded as users run it.
-#include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "boundary/stop.h"
 #include "testing/child_process.h"
 #include "testing/file_size_limit.h"
+#include "testing/gif_frames.h"
 #include "testing/program_run.h"
 
 namespace {
@@ -38,41 +38,14 @@ struct Gif {
     int loops = -1;   // the loop count of its application block, -1 when it has none
 };
 
-int LoopCount(const SavedImage& image) {
-    for (int i = 0; i + 1 < image.ExtensionBlockCount; ++i) {
-        const ExtensionBlock& app = image.ExtensionBlocks[i];
-        const ExtensionBlock& data = image.ExtensionBlocks[i + 1];
-        if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
-            std::string(reinterpret_cast<const char*>(app.Bytes), 11) == "NETSCAPE2.0" && data.ByteCount == 3)
-            return data.Bytes[1] | data.Bytes[2] << 8;
-    }
-    return -1;
-}
-
 Gif ReadGif(const fs::path& path) {
     Gif gif;
-    int error = 0;
-    GifFileType* file = DGifOpenFileName(path.c_str(), &error);
-    if (!file) {
-        ADD_FAILURE() << "cannot open " << path << ": " << GifErrorString(error);
-        return gif;
-    }
-    EXPECT_EQ(DGifSlurp(file), GIF_OK) << path;
-    for (int n = 0; n < file->ImageCount; ++n) {
-        const SavedImage& image = file->SavedImages[n];
-        if (n == 0) gif.loops = LoopCount(image);
-        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
-        Seen seen{image.ImageDesc.Width, image.ImageDesc.Height, {}};
-        for (int i = 0; i < seen.width * seen.height; ++i) {
-            const GifColorType c = map->Colors[image.RasterBits[i]];
-            seen.colours.push_back({c.Red, c.Green, c.Blue});
-        }
-        gif.frames.push_back(std::move(seen));
-        GraphicsControlBlock control{};
-        DGifSavedExtensionToGCB(file, n, &control);
-        gif.delays.push_back(control.DelayTime);
-    }
-    DGifCloseFile(file, &error);
+    const rasterlab::GifRead read = rasterlab::ReadGifFrames(path, [&gif](const rasterlab::GifFrame& frame) {
+        gif.frames.push_back({frame.width, frame.height, frame.colours});
+        gif.delays.push_back(frame.delay);
+    });
+    EXPECT_TRUE(read.whole) << "cannot read " << path;
+    gif.loops = read.loops;
     return gif;
 }
 

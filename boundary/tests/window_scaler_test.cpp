@@ -235,4 +235,17 @@ TEST(ScalerPictureRect, Is4To3AndIntegerScaledWhereItFits) {
     }
 }
 
+// The page asks in device pixels, which need not be whole: the room is cut to whole pixels
+// before the fit.
+TEST(ScalerFitWidth, CutsAFractionalRoomToWholePixelsFirst) {
+    struct Case {
+        double wide, high;
+        int pictureWidth, expected;
+    };
+    for (Case c : {Case{639.9, 600, 640, 636}, Case{1300.5, 975.75, 640, 1280}, Case{2000, 480.6, 320, 640},
+                   Case{961.5, 2000, 320, 960}}) {
+        EXPECT_EQ(pc::FitWidth(c.wide, c.high, c.pictureWidth), c.expected) << c.wide << "x" << c.high;
+    }
+}
+
 }  // namespace

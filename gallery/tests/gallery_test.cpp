@@ -1,6 +1,5 @@
 // The gallery in the README is made by the programs: each script still runs, and the picture
 // and the recording it makes now are the ones the README shows (gallery/make makes them again).
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "boundary/png.h"
+#include "testing/gif_frames.h"
 #include "testing/program_run.h"
 
 namespace {
@@ -53,51 +53,14 @@ struct Seen {
     void Add(uint64_t value) { digest = (digest ^ value) * 1099511628211u; }
 };
 
-bool SkipExtension(GifFileType* gif) {
-    int code = 0;
-    GifByteType* block = nullptr;
-    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
-    while (block)
-        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
-    return true;
-}
-
-bool AddFrame(GifFileType* gif, Seen& seen) {
-    if (DGifGetImageDesc(gif) != GIF_OK) return false;
-    const GifImageDesc& desc = gif->Image;
-    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (!map) return false;
-    seen.Add(uint64_t(desc.Width) << 32 | uint64_t(desc.Height));
-    std::vector<GifPixelType> row(size_t(desc.Width));
-    for (int y = 0; y < desc.Height; ++y) {
-        if (DGifGetLine(gif, row.data(), desc.Width) != GIF_OK) return false;
-        for (GifPixelType i : row) {
-            if (i >= map->ColorCount) return false;
-            const GifColorType c = map->Colors[i];
-            seen.Add(uint64_t(c.Red) << 16 | uint64_t(c.Green) << 8 | c.Blue);
-        }
-    }
-    ++seen.frames;
-    return true;
-}
-
 Seen ReadRecording(const fs::path& path) {
     Seen seen;
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (!gif) {
-        ADD_FAILURE() << "cannot open " << path << ": " << GifErrorString(error);
-        return seen;
-    }
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    bool ok = true;
-    while (ok && record != TERMINATE_RECORD_TYPE) {
-        ok = DGifGetRecordType(gif, &record) == GIF_OK;
-        if (ok && record == EXTENSION_RECORD_TYPE) ok = SkipExtension(gif);
-        if (ok && record == IMAGE_DESC_RECORD_TYPE) ok = AddFrame(gif, seen);
-    }
-    EXPECT_TRUE(ok) << path << " is damaged";
-    DGifCloseFile(gif, &error);
+    const rasterlab::GifRead read = rasterlab::ReadGifFrames(path, [&seen](const rasterlab::GifFrame& frame) {
+        seen.Add(uint64_t(frame.width) << 32 | uint64_t(frame.height));
+        for (const pc::Rgb8& c : frame.colours) seen.Add(uint64_t(c.r) << 16 | uint64_t(c.g) << 8 | c.b);
+        ++seen.frames;
+    });
+    EXPECT_TRUE(read.whole) << path << " is damaged";
     return seen;
 }
 

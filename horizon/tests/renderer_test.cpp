@@ -82,7 +82,7 @@ TEST(HorizonOffsetTest, ColumnAndRowOffsetsOfTheStartView) {
 TEST(HorizonProjectTest, TheFirstGridPointOfRippleUp) {
     const Real z = RippleUp(pc::Real48(Scale017 * -170.0L), pc::Real48(Scale017 * -170.0L));
     EXPECT_NEAR(z, -0.0503, 0.0001);
-    const ProjectedPoint p = ProjectPoint(ViewSettings{}, RippleUp, Scale017, Scale017, 200, -170, -170);
+    const ProjectedPoint p = ProjectPoint(ViewSettings{}, {RippleUp, Scale017, Scale017, 200}, -170, -170);
     EXPECT_EQ(p.column, 320);
     EXPECT_EQ(p.row, 380);
     EXPECT_EQ(p.height, 100);
@@ -107,7 +107,7 @@ const ShowSurface ShowSurfaces[] = {
 TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
     const ViewSettings view;
     for (const ShowSurface& s : ShowSurfaces) {
-        const ProjectedPoint origin = ProjectPoint(view, s.f, s.scaleXY, s.scaleXY, s.scaleZ, 0, 0);
+        const ProjectedPoint origin = ProjectPoint(view, {s.f, s.scaleXY, s.scaleXY, s.scaleZ}, 0, 0);
         EXPECT_EQ(origin.column, 320) << s.name;
         EXPECT_EQ(origin.row, s.originRow) << s.name;
         EXPECT_EQ(origin.height, 480 - s.originRow) << s.name;
@@ -115,7 +115,8 @@ TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
         int rowMin = 10000, rowMax = -10000, columnMin = 10000, columnMax = -10000;
         for (int x = -170; x <= 170; x += 5) {
             for (int y = -170; y <= 170; ++y) {
-                const ProjectedPoint p = ProjectPoint(view, s.f, s.scaleXY, s.scaleXY, s.scaleZ, int16_t(x), int16_t(y));
+                const ProjectedPoint p =
+                    ProjectPoint(view, {s.f, s.scaleXY, s.scaleXY, s.scaleZ}, int16_t(x), int16_t(y));
                 rowMin = std::min<int>(rowMin, p.row);
                 rowMax = std::max<int>(rowMax, p.row);
                 columnMin = std::min<int>(columnMin, p.column);
@@ -140,7 +141,7 @@ TEST(HorizonProjectTest, QuarticSaddleRowsNextToAHalfDependOnTheHeldReals) {
     struct Case { int16_t x, y; int16_t t; };
     const Case cases[] = {{-165, -85, 281}, {85, 165, -281}, {-125, -115, 34}, {125, 115, 34}};
     for (const Case& c : cases) {
-        const ProjectedPoint p = ProjectPoint(view, QuarticSaddle, Scale01, Scale01, 100, c.x, c.y);
+        const ProjectedPoint p = ProjectPoint(view, {QuarticSaddle, Scale01, Scale01, 100}, c.x, c.y);
         EXPECT_EQ(p.row, 240 + RowOffset(view, c.x, c.y) - c.t) << c.x << "," << c.y;
     }
 }
@@ -233,7 +234,7 @@ TEST_F(HorizonPlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
     for (int x = -170; x <= 170; x += 5)
         for (int y = -170; y <= 170; ++y) {
             const ProjectedPoint p =
-                ProjectPoint(PlotView, RippleUp, Scale017, Scale017, 200, int16_t(x), int16_t(y));
+                ProjectPoint(PlotView, {RippleUp, Scale017, Scale017, 200}, int16_t(x), int16_t(y));
             grid.insert({p.column, p.row});
         }
     const auto white = WhitePixels();

@@ -94,7 +94,7 @@ TEST(SetRamp, LastEntry255DoesNotWrap) {
     StartFakeMachine();
     pc::SetVideoMode(0x13);
     const pc::Rgb6 entry0 = pc::TheScreen().dac[0];
-    SetRamp(250, 255, 0, 0, 0, 5, 10, 63);
+    SetRamp(250, 255, {0, 0, 0}, {5, 10, 63});
     const auto& dac = pc::TheScreen().dac;
     EXPECT_EQ(dac[250].r, 0);
     EXPECT_EQ(dac[253].r, 3);
@@ -110,7 +110,7 @@ TEST(SetRamp, LastEntry255DoesNotWrap) {
 TEST(SetRamp, FallingRampsRoundHalvesAwayFromZero) {
     StartFakeMachine();
     pc::SetVideoMode(0x13);
-    SetRamp(10, 14, 9, 63, 0, 0, 0, 2);   // red 9 -> 0 in quarters: 6.75, 4.5, 2.25
+    SetRamp(10, 14, {9, 63, 0}, {0, 0, 2});   // red 9 -> 0 in quarters: 6.75, 4.5, 2.25
     const auto& dac = pc::TheScreen().dac;
     EXPECT_EQ(dac[11].r, 7);
     EXPECT_EQ(dac[12].r, 5);
@@ -124,13 +124,13 @@ TEST(SetRamp, FirstAfterLastLoadsNothing) {
     StartFakeMachine();
     pc::SetVideoMode(0x13);
     const auto before = pc::TheScreen().dac;
-    SetRamp(100, 99, 63, 63, 63, 63, 63, 63);
+    SetRamp(100, 99, {63, 63, 63}, {63, 63, 63});
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(pc::TheScreen().dac[i].r, before[i].r);
 }
 
 TEST(SetRamp, FirstEqualToLastIsADivisionByZero) {
     FakeDisplay& display = StartFakeMachine();
-    const int code = pc::RunBody([] { SetRamp(7, 7, 0, 0, 0, 63, 63, 63); });
+    const int code = pc::RunBody([] { SetRamp(7, 7, {0, 0, 0}, {63, 63, 63}); });
     EXPECT_EQ(code, 200);
     EXPECT_NE(display.transcript.find("Runtime error 200"), std::string::npos) << display.transcript;
 }

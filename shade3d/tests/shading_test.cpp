@@ -90,7 +90,7 @@ TEST_P(FillTriangleRows, FillsExactlyItsRowsInItsColour) {
     const TriangleCase& t = GetParam();
     auto fb = PatternBuffer();
     const auto& c = t.corners;
-    FillTriangle(*fb, c[0], c[1], c[2], c[3], c[4], c[5], t.colour);
+    FillTriangle(*fb, {c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, t.colour);
     const std::set<Pixel> written = Written(*fb);
     EXPECT_EQ(written, Spans(t.rows));
     for (const Pixel& p : written) EXPECT_EQ(BufferPixel(*fb, p.x, p.y), t.colour) << p.x << "," << p.y;
@@ -100,17 +100,13 @@ INSTANTIATE_TEST_SUITE_P(Triangles, FillTriangleRows, testing::ValuesIn(kTriangl
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FillTriangle, CornerOrderDoesNotMatterWhenRowsDiffer) {
-    const std::array<std::pair<int16_t, int16_t>, 3> corners = {{{120, 60}, {190, 95}, {135, 140}}};
+    const std::array<pc::ScreenPoint, 3> corners = {{{120, 60}, {190, 95}, {135, 140}}};
     auto reference = PatternBuffer();
-    FillTriangle(*reference, corners[0].first, corners[0].second, corners[1].first,
-                 corners[1].second, corners[2].first, corners[2].second, 5);
+    FillTriangle(*reference, corners[0], corners[1], corners[2], 5);
     std::array<int, 3> order = {0, 1, 2};
     while (std::next_permutation(order.begin(), order.end())) {
         auto fb = PatternBuffer();
-        const auto& a = corners[size_t(order[0])];
-        const auto& b = corners[size_t(order[1])];
-        const auto& c = corners[size_t(order[2])];
-        FillTriangle(*fb, a.first, a.second, b.first, b.second, c.first, c.second, 5);
+        FillTriangle(*fb, corners[size_t(order[0])], corners[size_t(order[1])], corners[size_t(order[2])], 5);
         EXPECT_EQ(*fb, *reference) << order[0] << order[1] << order[2];
     }
 }
@@ -164,7 +160,7 @@ TEST_F(FirstFrame, PaintsEightFacesInTheirShades) {
     ClearWindow(*expected, WindowBackground);
     for (const PaintedFace& f : painted) {
         const auto& c = f.corners;
-        FillTriangle(*expected, c[0], c[1], c[2], c[3], c[4], c[5], f.colour);
+        FillTriangle(*expected, {c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, f.colour);
     }
     EXPECT_EQ(*fb, *expected);
 }
