@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "boundary/files.h"
-#include "boundary/text.h"
+#include "boundary/pc/files.h"
+#include "boundary/pc/text.h"
 
 namespace clip2d {
 

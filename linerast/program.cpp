@@ -1,9 +1,9 @@
-#include "program.h"
+#include "linerast/program.h"
 
-#include "boundary/console.h"
-#include "boundary/graph.h"
-#include "boundary/text.h"
-#include "line_methods.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/text.h"
+#include "linerast/line_methods.h"
 
 namespace linerast {
 

@@ -1,4 +1,4 @@
-#include "web.h"
+#include "boundary/frontends/web.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -13,13 +13,14 @@
 #include <ostream>
 #include <streambuf>
 
-#include "../fonts.h"
-#include "../machine.h"
-#include "../png_encode.h"
-#include "../text.h"
-#include "headless.h"
-#include "slow_motion.h"
-#include "web_keys.h"
+#include "boundary/formats/png_encode.h"
+#include "boundary/frontends/headless.h"
+#include "boundary/frontends/slow_motion.h"
+#include "boundary/frontends/web_keys.h"
+#include "boundary/pc/fonts.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/text.h"
+#include "boundary/run/program.h"
 
 namespace pc {
 namespace {

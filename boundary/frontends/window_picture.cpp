@@ -1,9 +1,9 @@
-#include "window_picture.h"
+#include "boundary/frontends/window_picture.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "window_scaler.h"
+#include "boundary/frontends/window_scaler.h"
 
 namespace pc {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../screen.h"
+#include "boundary/pc/screen.h"
 
 namespace pc {
 

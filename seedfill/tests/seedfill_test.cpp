@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "boundary/screen.h"
+#include "boundary/pc/screen.h"
 #include "seedfill/seedfill.h"
-#include "testing/program_run.h"
 #include "seedfill/tests/recursive_fill.h"
+#include "testing/program_run.h"
 
 namespace {
 
