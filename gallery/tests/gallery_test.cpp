@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary/png.h"
+#include "boundary/formats/png.h"
 #include "testing/program_run.h"
 
 namespace {
