@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace circrast {
 

@@ -1,9 +1,9 @@
 #include "circrast/circrast.h"
 
-#include "boundary/console.h"
-#include "boundary/files.h"
-#include "boundary/graph.h"
-#include "boundary/text.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/files.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/text.h"
 
 namespace circrast {
 

@@ -1,4 +1,4 @@
-#include "boundary/machine.h"
+#include "boundary/run/program.h"
 #include "circrast/circrast.h"
 
 namespace {

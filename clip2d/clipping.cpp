@@ -1,8 +1,8 @@
 #include "clip2d/clipping.h"
 
-#include "boundary/fixed_width.h"
-#include "boundary/real.h"
-#include "boundary/text.h"
+#include "boundary/pc/fixed_width.h"
+#include "boundary/pc/real.h"
+#include "boundary/pc/text.h"
 
 namespace clip2d {
 namespace {

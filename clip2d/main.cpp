@@ -1,5 +1,5 @@
 // clip2d: clipping of segments by a typed window with four-character region codes.
-#include "boundary/machine.h"
+#include "boundary/run/program.h"
 #include "clip2d/program.h"
 
 namespace {

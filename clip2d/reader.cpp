@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "boundary/files.h"
-#include "boundary/fixed_width.h"
-#include "boundary/text.h"
+#include "boundary/pc/files.h"
+#include "boundary/pc/fixed_width.h"
+#include "boundary/pc/text.h"
 
 namespace clip2d {
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "boundary/fixed_width.h"
-#include "boundary/real.h"
+#include "boundary/pc/fixed_width.h"
+#include "boundary/pc/real.h"
 
 namespace clip3d {
 

@@ -1,9 +1,9 @@
 #include "clip3d/display.h"
 
-#include "boundary/console.h"
-#include "boundary/fixed_width.h"
-#include "boundary/graph.h"
-#include "boundary/text.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/fixed_width.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/text.h"
 #include "clip3d/clipping.h"
 
 namespace clip3d {

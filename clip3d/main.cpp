@@ -1,5 +1,5 @@
 // clip3d: a segment clipped by a box in space, shown from inside or from outside.
-#include "boundary/machine.h"
+#include "boundary/run/program.h"
 #include "clip3d/menu.h"
 
 namespace {

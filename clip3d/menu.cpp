@@ -1,8 +1,8 @@
 #include "clip3d/menu.h"
 
-#include "boundary/console.h"
-#include "boundary/runtime.h"
-#include "boundary/text.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/runtime.h"
+#include "boundary/pc/text.h"
 #include "clip3d/display.h"
 
 namespace clip3d {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "boundary/fixed_width.h"
-#include "boundary/real.h"
+#include "boundary/pc/fixed_width.h"
+#include "boundary/pc/real.h"
 
 namespace clip3d {
 

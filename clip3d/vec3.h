@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace clip3d {
 

@@ -1,5 +1,5 @@
-#include "boundary/machine.h"
-#include "show.h"
+#include "boundary/run/program.h"
+#include "horizon/show.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "renderer.h"
+#include "horizon/renderer.h"
 
 #include <cmath>
 
-#include "boundary/fixed_width.h"
-#include "boundary/graph.h"
-#include "boundary/real.h"
+#include "boundary/pc/fixed_width.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/real.h"
 
 namespace horizon {
 

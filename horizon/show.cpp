@@ -1,12 +1,12 @@
-#include "show.h"
+#include "horizon/show.h"
 
 #include <cstdint>
 
-#include "boundary/console.h"
-#include "boundary/graph.h"
-#include "boundary/runtime.h"
-#include "boundary/text.h"
-#include "surfaces.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/runtime.h"
+#include "boundary/pc/text.h"
+#include "horizon/surfaces.h"
 
 namespace horizon {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "renderer.h"
+#include "horizon/renderer.h"
 
 namespace horizon {
 

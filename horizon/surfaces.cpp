@@ -1,8 +1,8 @@
-#include "surfaces.h"
+#include "horizon/surfaces.h"
 
 #include <cmath>
 
-#include "boundary/real.h"
+#include "boundary/pc/real.h"
 
 namespace horizon {
 

@@ -2,7 +2,7 @@
 // value held as a Real.
 #pragma once
 
-#include "renderer.h"
+#include "horizon/renderer.h"
 
 namespace horizon {
 

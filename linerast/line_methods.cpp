@@ -1,12 +1,12 @@
-#include "line_methods.h"
+#include "linerast/line_methods.h"
 
 #include <cstdlib>
 
-#include "boundary/files.h"
-#include "boundary/fixed_width.h"
-#include "boundary/graph.h"
-#include "boundary/real.h"
-#include "boundary/text.h"
+#include "boundary/pc/files.h"
+#include "boundary/pc/fixed_width.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/real.h"
+#include "boundary/pc/text.h"
 
 namespace linerast {
 

@@ -1,5 +1,5 @@
-#include "boundary/machine.h"
-#include "program.h"
+#include "boundary/run/program.h"
+#include "linerast/program.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "program.h"
+#include "linerast/program.h"
 
-#include "boundary/console.h"
-#include "boundary/fixed_width.h"
-#include "boundary/graph.h"
-#include "boundary/text.h"
-#include "line_methods.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/fixed_width.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/text.h"
+#include "linerast/line_methods.h"
 
 namespace linerast {
 

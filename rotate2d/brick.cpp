@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace rotate2d {
 

@@ -1,4 +1,4 @@
-#include "boundary/machine.h"
+#include "boundary/run/program.h"
 #include "rotate2d/rotate2d.h"
 
 namespace {

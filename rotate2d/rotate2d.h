@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "boundary/real.h"
+#include "boundary/pc/real.h"
 #include "rotate2d/brick.h"
 
 namespace rotate2d {

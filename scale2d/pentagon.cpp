@@ -1,6 +1,6 @@
 #include "scale2d/pentagon.h"
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace scale2d {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace scale2d {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "boundary/console.h"
-#include "boundary/graph.h"
-#include "boundary/text.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/text.h"
 
 namespace scale2d {
 

@@ -1,7 +1,7 @@
 #include "seedfill/seedfill.h"
 
-#include "boundary/console.h"
-#include "boundary/graph.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
 
 namespace seedfill {
 

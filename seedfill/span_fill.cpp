@@ -1,6 +1,6 @@
 #include "seedfill/span_fill.h"
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace seedfill {
 

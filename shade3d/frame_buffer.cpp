@@ -1,10 +1,10 @@
-#include "frame_buffer.h"
+#include "shade3d/frame_buffer.h"
 
 #include <new>
 
-#include "boundary/real.h"
-#include "boundary/runtime.h"
-#include "boundary/vga.h"
+#include "boundary/pc/real.h"
+#include "boundary/pc/runtime.h"
+#include "boundary/pc/vga.h"
 
 namespace shade3d {
 

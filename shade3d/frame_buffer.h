@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "boundary/screen.h"
+#include "boundary/pc/screen.h"
 
 namespace shade3d {
 

@@ -1,7 +1,7 @@
-#include "key_hook.h"
+#include "shade3d/key_hook.h"
 
-#include "boundary/keyboard.h"
-#include "boundary/vga.h"
+#include "boundary/pc/keyboard.h"
+#include "boundary/pc/vga.h"
 
 namespace shade3d {
 

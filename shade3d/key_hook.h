@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "boundary/keyboard.h"
+#include "boundary/pc/keyboard.h"
 
 namespace shade3d {
 

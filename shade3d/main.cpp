@@ -1,5 +1,5 @@
-#include "boundary/machine.h"
-#include "viewer.h"
+#include "boundary/run/program.h"
+#include "shade3d/viewer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "shading.h"
+#include "shade3d/shading.h"
 
 #include <array>
 #include <cmath>
 #include <utility>
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace shade3d {
 

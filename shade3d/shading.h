@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "frame_buffer.h"
-#include "solid.h"
+#include "shade3d/frame_buffer.h"
+#include "shade3d/solid.h"
 
 namespace shade3d {
 

@@ -1,8 +1,8 @@
-#include "solid.h"
+#include "shade3d/solid.h"
 
 #include <cmath>
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace shade3d {
 

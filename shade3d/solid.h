@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 namespace shade3d {
 

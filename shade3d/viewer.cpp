@@ -1,9 +1,9 @@
-#include "viewer.h"
+#include "shade3d/viewer.h"
 
-#include "boundary/console.h"
-#include "boundary/keyboard.h"
-#include "boundary/text.h"
-#include "boundary/vga.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/keyboard.h"
+#include "boundary/pc/text.h"
+#include "boundary/pc/vga.h"
 
 namespace shade3d {
 

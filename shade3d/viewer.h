@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "frame_buffer.h"
-#include "key_hook.h"
-#include "shading.h"
-#include "solid.h"
+#include "shade3d/frame_buffer.h"
+#include "shade3d/key_hook.h"
+#include "shade3d/shading.h"
+#include "shade3d/solid.h"
 
 namespace shade3d {
 

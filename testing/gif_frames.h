@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary/screen.h"
+#include "boundary/pc/screen.h"
 
 namespace rasterlab {
 

@@ -13,11 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/graph.h"
-#include "boundary/machine.h"
-#include "boundary/png.h"
-#include "boundary/screen.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/screen.h"
 #include "testing/temp_folder.h"
 
 namespace rasterlab {

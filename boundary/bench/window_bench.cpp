@@ -23,7 +23,7 @@
 
 #include "boundary/frontends/window.h"
 #include "boundary/frontends/window_scaler.h"
-#include "boundary/screen.h"
+#include "boundary/pc/screen.h"
 #include "testing/child_process.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "headless.h"
+#include "boundary/frontends/headless.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,12 +10,12 @@
 #include <ostream>
 #include <string_view>
 
-#include "../keystroke.h"
-#include "../machine.h"
-#include "../snapshot.h"
-#include "../stop.h"
-#include "../text.h"
-#include "../utf8.h"
+#include "boundary/formats/snapshot.h"
+#include "boundary/pc/keystroke.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/stop.h"
+#include "boundary/pc/text.h"
+#include "boundary/pc/utf8.h"
 
 namespace pc {
 namespace {

@@ -1,5 +1,5 @@
 // A build without the window: the runner is told why there is none and goes headless.
-#include "window.h"
+#include "boundary/frontends/window.h"
 
 namespace pc {
 

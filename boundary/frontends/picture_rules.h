@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "../screen.h"
+#include "boundary/pc/screen.h"
 
 namespace pc {
 

@@ -1,10 +1,10 @@
-#include "template.h"
+#include "boundary/frontends/template.h"
 
 #include <ostream>
 
-#include "../runtime.h"
-#include "../stop.h"
-#include "../text.h"
+#include "boundary/pc/runtime.h"
+#include "boundary/pc/stop.h"
+#include "boundary/pc/text.h"
 
 namespace pc {
 namespace {

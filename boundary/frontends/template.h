@@ -8,7 +8,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "../frontend.h"
+#include "boundary/pc/frontend.h"
 
 namespace pc {
 

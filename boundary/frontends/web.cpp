@@ -1,4 +1,4 @@
-#include "web.h"
+#include "boundary/frontends/web.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -16,17 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "../fonts.h"
-#include "../machine.h"
-#include "../png_encode.h"
-#include "../text.h"
-#include "headless.h"
-#include "picture_rules.h"
-#include "slow_motion.h"
-#include "web_keys.h"
-#include "window_magnifier.h"
-#include "window_pacing.h"
-#include "window_scaler.h"
+#include "boundary/formats/png_encode.h"
+#include "boundary/frontends/headless.h"
+#include "boundary/frontends/picture_rules.h"
+#include "boundary/frontends/slow_motion.h"
+#include "boundary/frontends/web_keys.h"
+#include "boundary/frontends/window_magnifier.h"
+#include "boundary/frontends/window_pacing.h"
+#include "boundary/frontends/window_scaler.h"
+#include "boundary/pc/fonts.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/text.h"
+#include "boundary/run/program.h"
 
 namespace pc {
 namespace {

@@ -1,11 +1,11 @@
-#include "web_keys.h"
+#include "boundary/frontends/web_keys.h"
 
 #include <array>
 #include <cstdint>
 
-#include "../keystroke.h"
-#include "../text.h"
-#include "../utf8.h"
+#include "boundary/pc/keystroke.h"
+#include "boundary/pc/text.h"
+#include "boundary/pc/utf8.h"
 
 namespace pc {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "../frontend.h"
-#include "slow_motion.h"
+#include "boundary/frontends/slow_motion.h"
+#include "boundary/pc/frontend.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "window.h"
+#include "boundary/frontends/window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -18,15 +18,15 @@
 #include <thread>
 #include <utility>
 
-#include "../machine.h"
-#include "../snapshot.h"
-#include "../stop.h"
-#include "slow_motion.h"
-#include "window_keys.h"
-#include "window_magnifier.h"
-#include "window_pacing.h"
-#include "window_picture.h"
-#include "window_scaler.h"
+#include "boundary/formats/snapshot.h"
+#include "boundary/frontends/slow_motion.h"
+#include "boundary/frontends/window_keys.h"
+#include "boundary/frontends/window_magnifier.h"
+#include "boundary/frontends/window_pacing.h"
+#include "boundary/frontends/window_picture.h"
+#include "boundary/frontends/window_scaler.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/stop.h"
 
 namespace pc {
 namespace {

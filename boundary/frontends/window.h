@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../frontend.h"
+#include "boundary/pc/frontend.h"
 
 namespace pc {
 

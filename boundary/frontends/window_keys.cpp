@@ -1,7 +1,7 @@
-#include "window_keys.h"
+#include "boundary/frontends/window_keys.h"
 
-#include "../text.h"
-#include "../utf8.h"
+#include "boundary/pc/text.h"
+#include "boundary/pc/utf8.h"
 
 namespace pc {
 namespace {

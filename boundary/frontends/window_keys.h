@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../keyboard.h"
-#include "../keystroke.h"
+#include "boundary/pc/keyboard.h"
+#include "boundary/pc/keystroke.h"
 
 namespace pc {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../fonts.h"
-#include "../screen.h"
-#include "window_scaler.h"
+#include "boundary/frontends/window_scaler.h"
+#include "boundary/pc/fonts.h"
+#include "boundary/pc/screen.h"
 
 namespace pc::lens {
 

@@ -1,10 +1,10 @@
-#include "window_picture.h"
+#include "boundary/frontends/window_picture.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "picture_rules.h"
-#include "window_scaler.h"
+#include "boundary/frontends/picture_rules.h"
+#include "boundary/frontends/window_scaler.h"
 
 namespace pc {
 

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "../screen.h"
-#include "window_magnifier.h"
+#include "boundary/frontends/window_magnifier.h"
+#include "boundary/pc/screen.h"
 
 namespace pc {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../screen.h"
+#include "boundary/pc/screen.h"
 
 namespace pc {
 

@@ -1,6 +1,6 @@
 // Files written beside their names: the temporaries that dead runs left are removed when the
 // name is written again, and nothing else is.
-#include "boundary/beside.h"
+#include "boundary/pc/beside.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

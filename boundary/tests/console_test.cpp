@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/graph.h"
-#include "boundary/keyboard.h"
-#include "boundary/machine.h"
-#include "boundary/text.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/keyboard.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Text files of the run time: bytes on the disk, line reading, and the input/output result.
-#include "boundary/files.h"
+#include "boundary/pc/files.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -21,10 +21,10 @@
 #include <sstream>
 #include <vector>
 
-#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/machine.h"
-#include "boundary/text.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/text.h"
 #include "testing/child_process.h"
 #include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"

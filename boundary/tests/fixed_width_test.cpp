@@ -1,6 +1,6 @@
 // The programs' fixed-width integers: 16-bit and 32-bit results that wrap, and rounding into
 // 16 bits.
-#include "boundary/fixed_width.h"
+#include "boundary/pc/fixed_width.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "boundary/frontends/headless.h"
-#include "boundary/machine.h"
+#include "boundary/pc/machine.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "boundary/fonts.h"
+#include "boundary/pc/fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "boundary/text.h"
+#include "boundary/pc/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "boundary/graph.h"
+#include "boundary/pc/graph.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "boundary/machine.h"
-#include "boundary/screen.h"
-#include "boundary/text.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/screen.h"
+#include "boundary/pc/text.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <sstream>
 #include <vector>
 
-#include "boundary/console.h"
+#include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/keyboard.h"
-#include "boundary/machine.h"
-#include "boundary/png.h"
-#include "boundary/text.h"
-#include "boundary/vga.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/keyboard.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/text.h"
+#include "boundary/pc/vga.h"
 #include "testing/program_run.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The keystrokes the BIOS makes of key presses: a typed character with its key's scan code,
 // the control characters, the two-part codes of the function and cursor keys (F11 and F12
 // with codes of their own), Ctrl with a letter, and keys that give none.
-#include "boundary/keystroke.h"
+#include "boundary/pc/keystroke.h"
 
 #include <gtest/gtest.h>
 
-#include "boundary/keyboard.h"
+#include "boundary/pc/keyboard.h"
 
 namespace {
 

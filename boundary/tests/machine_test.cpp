@@ -1,17 +1,17 @@
 // Starting a machine: every room of the emulated PC as a program finds it at its start, whatever
 // the run before it left half done.
-#include "boundary/machine.h"
+#include "boundary/pc/machine.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/graph.h"
-#include "boundary/keyboard.h"
-#include "boundary/runtime.h"
-#include "boundary/vga.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/keyboard.h"
+#include "boundary/pc/runtime.h"
+#include "boundary/pc/vga.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The browser's own PNG encoder, read back by libpng: every picture comes back as it went in.
-#include "boundary/png_encode.h"
+#include "boundary/formats/png_encode.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <random>
 
-#include "boundary/png.h"
+#include "boundary/formats/png.h"
 #include "testing/temp_folder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "boundary/png.h"
+#include "boundary/formats/png.h"
 
 #include <gtest/gtest.h>
 

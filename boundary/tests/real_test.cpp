@@ -1,5 +1,5 @@
 // The run time's rounding and the 6-byte real's 40-bit significand.
-#include "boundary/real.h"
+#include "boundary/pc/real.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "boundary/frontends/headless.h"
-#include "boundary/machine.h"
+#include "boundary/pc/machine.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "boundary/recording.h"
-#include "boundary/stop.h"
+#include "boundary/formats/recording.h"
+#include "boundary/pc/stop.h"
 #include "testing/child_process.h"
 #include "testing/file_size_limit.h"
 #include "testing/gif_frames.h"

@@ -1,11 +1,11 @@
-#include "boundary/screen.h"
+#include "boundary/pc/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "boundary/fonts.h"
-#include "boundary/text.h"
+#include "boundary/pc/fonts.h"
+#include "boundary/pc/text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A screen saved as a snapshot: the picture as an indexed PNG that reads back as the screen's
 // render, the text page's lines beside it in text mode only, and the files that could not be
 // written, each with the system's reason.
-#include "boundary/snapshot.h"
+#include "boundary/formats/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "boundary/png.h"
+#include "boundary/formats/png.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "boundary/graph.h"
-#include "boundary/stop.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/stop.h"
 #include "testing/child_process.h"
 #include "testing/program_run.h"
 

@@ -6,10 +6,10 @@
 
 #include <sstream>
 
-#include "boundary/console.h"
-#include "boundary/graph.h"
-#include "boundary/machine.h"
-#include "boundary/runtime.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/runtime.h"
 
 namespace {
 

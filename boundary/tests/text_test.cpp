@@ -1,5 +1,5 @@
 // Code page 866 and the run time's number forms: writing integers and reals, reading them back.
-#include "boundary/text.h"
+#include "boundary/pc/text.h"
 
 #include <gtest/gtest.h>
 

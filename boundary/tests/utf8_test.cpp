@@ -1,5 +1,5 @@
 // The strict UTF-8 decoder and the text it makes fit for a message.
-#include "boundary/utf8.h"
+#include "boundary/pc/utf8.h"
 
 #include <gtest/gtest.h>
 

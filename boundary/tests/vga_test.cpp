@@ -1,11 +1,11 @@
-#include "boundary/vga.h"
+#include "boundary/pc/vga.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "boundary/keyboard.h"
-#include "boundary/machine.h"
+#include "boundary/pc/keyboard.h"
+#include "boundary/pc/machine.h"
 
 namespace pc {
 namespace {

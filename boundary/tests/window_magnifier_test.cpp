@@ -1,6 +1,6 @@
 // The magnifier's lens as a function of the picture: which pixels it enlarges, its grid, the
 // readout's values and text, where a window pixel falls on the picture, where the lens goes.
-#include "../frontends/window_magnifier.h"
+#include "boundary/frontends/window_magnifier.h"
 
 #include <gtest/gtest.h>
 

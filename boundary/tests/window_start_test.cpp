@@ -13,9 +13,9 @@
 #include <optional>
 #include <sstream>
 
+#include "boundary/tests/window_x_session.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
-#include "window_x_session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -15,13 +15,13 @@
 #include <set>
 #include <sstream>
 
+#include "boundary/formats/png.h"
 #include "boundary/frontends/window.h"
-#include "boundary/machine.h"
-#include "boundary/png.h"
-#include "boundary/screen.h"
-#include "boundary/text.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/screen.h"
+#include "boundary/pc/text.h"
+#include "boundary/tests/window_x_session.h"
 #include "testing/temp_folder.h"
-#include "window_x_session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

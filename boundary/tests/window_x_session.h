@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "boundary/tests/window_x_client.h"
 #include "testing/child_process.h"
-#include "window_x_client.h"
 
 extern char** environ;
 

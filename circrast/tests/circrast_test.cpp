@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "boundary/text.h"
+#include "boundary/pc/text.h"
 #include "circrast/circrast.h"
 #include "testing/program_run.h"
 

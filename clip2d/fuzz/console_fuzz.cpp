@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "boundary/console.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/graph.h"
-#include "boundary/machine.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/machine.h"
 #include "clip2d/program.h"
 
 namespace {

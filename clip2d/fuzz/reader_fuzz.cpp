@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "boundary/frontends/headless.h"
-#include "boundary/machine.h"
+#include "boundary/pc/machine.h"
 #include "clip2d/clipping.h"
 #include "clip2d/reader.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "boundary/png.h"
+#include "boundary/formats/png.h"
 #include "testing/program_run.h"
 
 namespace {

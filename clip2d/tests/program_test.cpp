@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "boundary/console.h"
+#include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/graph.h"
-#include "boundary/machine.h"
-#include "boundary/png.h"
+#include "boundary/pc/console.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/machine.h"
 #include "testing/temp_folder.h"
 
 namespace clip2d {

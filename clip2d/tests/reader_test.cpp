@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "boundary/frontends/headless.h"
-#include "boundary/machine.h"
+#include "boundary/pc/machine.h"
 #include "testing/temp_folder.h"
 
 namespace clip2d {

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "boundary/machine.h"
-#include "boundary/screen.h"
-#include "run_helpers.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/screen.h"
+#include "clip3d/tests/run_helpers.h"
 #include "testing/program_run.h"
 
 namespace clip3d {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "boundary/frontends/headless.h"
-#include "boundary/machine.h"
+#include "boundary/pc/machine.h"
 
 namespace clip3d {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/machine.h"
-#include "boundary/png.h"
+#include "boundary/pc/machine.h"
 #include "clip3d/menu.h"
 #include "testing/temp_folder.h"
 

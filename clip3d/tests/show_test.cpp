@@ -5,7 +5,7 @@
 
 #include "clip3d/display.h"
 #include "clip3d/objects.h"
-#include "run_helpers.h"
+#include "clip3d/tests/run_helpers.h"
 
 namespace clip3d {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary/png.h"
+#include "boundary/formats/png.h"
 #include "testing/gif_frames.h"
 #include "testing/program_run.h"
 

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "boundary/frontends/headless.h"
-#include "boundary/graph.h"
-#include "boundary/machine.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/machine.h"
 #include "horizon/show.h"
 
 namespace {

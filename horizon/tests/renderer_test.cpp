@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "boundary/frontends/headless.h"
-#include "boundary/graph.h"
-#include "boundary/machine.h"
-#include "boundary/real.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/real.h"
 #include "horizon/renderer.h"
 #include "horizon/surfaces.h"
 

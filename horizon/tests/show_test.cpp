@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/graph.h"
-#include "boundary/machine.h"
-#include "boundary/png.h"
-#include "boundary/real.h"
-#include "boundary/screen.h"
-#include "boundary/text.h"
+#include "boundary/pc/graph.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/real.h"
+#include "boundary/pc/screen.h"
+#include "boundary/pc/text.h"
 #include "horizon/renderer.h"
 #include "horizon/show.h"
 #include "horizon/surfaces.h"

@@ -2,7 +2,7 @@
 // and snapshot pixels.
 #include <gtest/gtest.h>
 
-#include "boundary/png.h"
+#include "boundary/formats/png.h"
 #include "testing/program_run.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "boundary/text.h"
+#include "boundary/pc/text.h"
 #include "rotate2d/rotate2d.h"
 #include "testing/program_run.h"
 

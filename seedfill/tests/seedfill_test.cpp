@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "boundary/screen.h"
+#include "boundary/pc/screen.h"
 #include "seedfill/reference_fill.h"
 #include "seedfill/seedfill.h"
 #include "seedfill/tests/painted.h"

@@ -1,11 +1,11 @@
 // One unpaced frame of the viewer: turn, clear, draw, copy.
 #include <benchmark/benchmark.h>
 
-#include "boundary/machine.h"
-#include "boundary/vga.h"
-#include "frame_buffer.h"
-#include "shading.h"
-#include "solid.h"
+#include "boundary/pc/machine.h"
+#include "boundary/pc/vga.h"
+#include "shade3d/frame_buffer.h"
+#include "shade3d/shading.h"
+#include "shade3d/solid.h"
 
 namespace {
 

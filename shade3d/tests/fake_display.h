@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "boundary/frontend.h"
-#include "boundary/machine.h"
+#include "boundary/pc/frontend.h"
+#include "boundary/pc/machine.h"
 
 namespace shade3d::testing_support {
 

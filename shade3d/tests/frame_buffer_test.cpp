@@ -1,10 +1,10 @@
-#include "frame_buffer.h"
+#include "shade3d/frame_buffer.h"
 
 #include <gtest/gtest.h>
 
-#include "boundary/screen.h"
-#include "boundary/vga.h"
-#include "fake_display.h"
+#include "boundary/pc/screen.h"
+#include "boundary/pc/vga.h"
+#include "shade3d/tests/fake_display.h"
 
 namespace shade3d {
 namespace {

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/png.h"
-#include "boundary/text.h"
-#include "boundary/vga.h"
+#include "boundary/pc/text.h"
+#include "boundary/pc/vga.h"
+#include "shade3d/tests/fake_display.h"
+#include "shade3d/viewer.h"
 #include "testing/program_run.h"
-#include "fake_display.h"
-#include "viewer.h"
 
 namespace shade3d {
 namespace {

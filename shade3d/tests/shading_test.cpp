@@ -1,4 +1,4 @@
-#include "shading.h"
+#include "shade3d/shading.h"
 
 #include <gtest/gtest.h>
 

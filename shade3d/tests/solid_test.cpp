@@ -1,4 +1,4 @@
-#include "solid.h"
+#include "shade3d/solid.h"
 
 #include <gtest/gtest.h>
 

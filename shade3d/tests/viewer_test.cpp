@@ -1,11 +1,11 @@
-#include "viewer.h"
+#include "shade3d/viewer.h"
 
 #include <gtest/gtest.h>
 
-#include "boundary/keyboard.h"
-#include "boundary/text.h"
-#include "boundary/vga.h"
-#include "fake_display.h"
+#include "boundary/pc/keyboard.h"
+#include "boundary/pc/text.h"
+#include "boundary/pc/vga.h"
+#include "shade3d/tests/fake_display.h"
 
 namespace shade3d {
 namespace {
