@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "boundary/pc/screen.h"
-#include "seedfill/seedfill.h"
+#include "seedfill/program.h"
 #include "seedfill/tests/recursive_fill.h"
 #include "testing/program_run.h"
 
