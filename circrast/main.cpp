@@ -1,5 +1,5 @@
 #include "boundary/run/program.h"
-#include "circrast/circrast.h"
+#include "circrast/program.h"
 
 namespace {
 

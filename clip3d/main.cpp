@@ -1,6 +1,6 @@
 // clip3d: a segment clipped by a box in space, shown from inside or from outside.
 #include "boundary/run/program.h"
-#include "clip3d/menu.h"
+#include "clip3d/program.h"
 
 namespace {
 

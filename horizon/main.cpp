@@ -1,5 +1,5 @@
 #include "boundary/run/program.h"
-#include "horizon/show.h"
+#include "horizon/program.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "boundary/run/program.h"
-#include "rotate2d/rotate2d.h"
+#include "rotate2d/program.h"
 
 namespace {
 

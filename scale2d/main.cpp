@@ -1,5 +1,5 @@
 #include "boundary/run/program.h"
-#include "scale2d/scale2d.h"
+#include "scale2d/program.h"
 
 namespace {
 

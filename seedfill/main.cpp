@@ -1,5 +1,5 @@
 #include "boundary/run/program.h"
-#include "seedfill/seedfill.h"
+#include "seedfill/program.h"
 
 namespace {
 

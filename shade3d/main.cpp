@@ -1,5 +1,5 @@
 #include "boundary/run/program.h"
-#include "shade3d/viewer.h"
+#include "shade3d/program.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "boundary/pc/text.h"
-#include "circrast/circrast.h"
+#include "circrast/program.h"
 #include "testing/program_run.h"
 
 namespace {

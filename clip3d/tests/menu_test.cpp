@@ -1,5 +1,5 @@
 // The menu, its dialogs and messages, run headless end to end.
-#include "clip3d/menu.h"
+#include "clip3d/program.h"
 
 #include <gtest/gtest.h>
 

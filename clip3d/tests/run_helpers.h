@@ -9,7 +9,7 @@
 #include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
 #include "boundary/pc/machine.h"
-#include "clip3d/menu.h"
+#include "clip3d/program.h"
 #include "testing/temp_folder.h"
 
 namespace clip3d::e2e {

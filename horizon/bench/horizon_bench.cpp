@@ -6,7 +6,7 @@
 #include "boundary/frontends/headless.h"
 #include "boundary/pc/graph.h"
 #include "boundary/pc/machine.h"
-#include "horizon/show.h"
+#include "horizon/program.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "boundary/pc/real.h"
 #include "boundary/pc/screen.h"
 #include "boundary/pc/text.h"
+#include "horizon/program.h"
 #include "horizon/renderer.h"
-#include "horizon/show.h"
 #include "horizon/surfaces.h"
 #include "testing/temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "rotate2d/brick.h"
-#include "rotate2d/rotate2d.h"
+#include "rotate2d/program.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "boundary/pc/text.h"
-#include "rotate2d/rotate2d.h"
+#include "rotate2d/program.h"
 #include "testing/program_run.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "scale2d/scale2d.h"
+#include "scale2d/program.h"
 #include "testing/program_run.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "boundary/pc/screen.h"
+#include "seedfill/program.h"
 #include "seedfill/reference_fill.h"
-#include "seedfill/seedfill.h"
 #include "seedfill/tests/painted.h"
 #include "testing/program_run.h"
 

@@ -9,8 +9,8 @@
 #include "boundary/frontends/headless.h"
 #include "boundary/pc/text.h"
 #include "boundary/pc/vga.h"
+#include "shade3d/program.h"
 #include "shade3d/tests/fake_display.h"
-#include "shade3d/viewer.h"
 #include "testing/program_run.h"
 
 namespace shade3d {

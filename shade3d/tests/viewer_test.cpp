@@ -1,4 +1,4 @@
-#include "shade3d/viewer.h"
+#include "shade3d/program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "circrast/circrast.h"
+#include "circrast/program.h"
 
 #include "boundary/pc/console.h"
 #include "boundary/pc/files.h"

@@ -1,4 +1,4 @@
-#include "shade3d/viewer.h"
+#include "shade3d/program.h"
 
 #include "boundary/pc/console.h"
 #include "boundary/pc/keyboard.h"

@@ -1,4 +1,4 @@
-#include "scale2d/scale2d.h"
+#include "scale2d/program.h"
 
 #include <string>
 

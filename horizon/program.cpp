@@ -1,4 +1,4 @@
-#include "horizon/show.h"
+#include "horizon/program.h"
 
 #include <cstdint>
 

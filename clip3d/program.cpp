@@ -1,4 +1,4 @@
-#include "clip3d/menu.h"
+#include "clip3d/program.h"
 
 #include "boundary/pc/console.h"
 #include "boundary/pc/runtime.h"

@@ -1,4 +1,4 @@
-#include "seedfill/seedfill.h"
+#include "seedfill/program.h"
 
 #include "boundary/pc/console.h"
 #include "boundary/pc/graph.h"

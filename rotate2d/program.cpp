@@ -1,4 +1,4 @@
-#include "rotate2d/rotate2d.h"
+#include "rotate2d/program.h"
 
 #include "boundary/pc/console.h"
 #include "boundary/pc/fixed_width.h"
