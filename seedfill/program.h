@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "boundary/run/program.h"
 #include "seedfill/span_fill.h"
 
 namespace seedfill {
@@ -24,5 +25,27 @@ void DrawOutline();
 void DrawAndFill();
 // The whole program: graphics start-up, the fill, the wait for Enter.
 void Program();
+
+// What --help says of the program (UTF-8) and the exit codes it ends with of its own.
+inline constexpr const char* Help =
+    "seedfill: the line-by-line seed fill of a drawn outline.\n"
+    "\n"
+    "Draws a fixed outline in white on the 640x480 graphics screen: a frame, an arch with a\n"
+    "notch in its bottom, and a circle inside the arch. Then fills the arch around the circle in\n"
+    "blue from the seed (245, 110), span by span: each run of a row is painted as one line, and\n"
+    "further runs are found on the rows above and below by reading the screen back. The inside\n"
+    "of the circle and the frame outside the arch stay black.\n"
+    "\n"
+    "Keys:\n"
+    "  Enter ends the program (the graphics screen stays up until then).\n"
+    "\n"
+    "Files:\n"
+    "  none.\n";
+
+inline constexpr pc::ExitReason Exits[] = {
+    {1, "the graphics start-up failed: nothing is drawn"},
+};
+
+inline constexpr pc::ProgramInfo Info{"seedfill", Help, Exits, true};
 
 }  // namespace seedfill

@@ -1,4 +1,4 @@
-// What a program says of itself: its --help text, one shape for all nine.
+// The --help text: what a program says of itself (its ProgramInfo), in one shape for all nine.
 #pragma once
 
 #include <iosfwd>
