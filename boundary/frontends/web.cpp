@@ -512,7 +512,7 @@ int RunOnce(const std::string& folder, void (*body)()) {
     try {
         code = RunBody(body);
     } catch (const FontMissing& e) {
-        PageNotice(e.what);
+        PageNotice(e.what.c_str());
         code = 1;
     }
     transcriptStream.flush();
