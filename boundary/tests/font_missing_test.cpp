@@ -3,6 +3,7 @@
 // broken; each run is a child of its own, as a font once read is kept for the process.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -48,8 +49,8 @@ const std::string FromHershey = ": install the Debian package hershey-fonts-data
 const Broken Cases[] = {
     {"the bitmap font of the graphics screen is missing", "consolefonts/FullCyrSlav-VGA8.psf.gz", nullptr,
      GraphicsText, " (missing or unreadable)" + FromConsole},
-    {"the console font is no font", "consolefonts/FullCyrSlav-VGA16.psf.gz", "not a font", ConsoleTextOnTheGraphicsScreen,
-     " (not a PSF font with a Unicode table)" + FromConsole},
+    {"the console font is no font", "consolefonts/FullCyrSlav-VGA16.psf.gz", "not a font",
+     ConsoleTextOnTheGraphicsScreen, " (not a PSF font with a Unicode table)" + FromConsole},
     {"the stroked Latin font is missing", "hershey-fonts/timesr.jhf", nullptr, StrokedText,
      " (missing or unreadable)" + FromHershey},
     {"the last stroked Cyrillic file is cut short", "hershey-fonts/cyrillic.jhf", "12345", StrokedText,
@@ -69,8 +70,9 @@ struct MissingFont : InTempFolder {
     }
 
     // Runs body as a program headless, with an empty script and the fonts under root; exits
-    // with its exit code.
+    // with its exit code. Only standard error is looked at: the transcript goes nowhere.
     [[noreturn]] void RunAndExit(void (*body)()) {
+        if (!std::freopen("/dev/null", "w", stdout)) std::exit(127);
         pc::SetFontRoot(root.string() + "/");
         setenv("RASTERLAB_DISPLAY", "headless", 1);
         setenv("RASTERLAB_INPUT", script.c_str(), 1);
