@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kConsoleFonts = "consolefonts/";
 constexpr const char* kHersheyFonts = "hershey-fonts/";
-
-std::string& FontRoot() {
-    static std::string root = "/usr/share/";
-    return root;
-}
 // The VGA look, with Cyrillic, box drawing and block elements: all of code page 866.
 constexpr const char* kFont8x8File = "FullCyrSlav-VGA8.psf.gz";
 constexpr const char* kFont8x16File = "FullCyrSlav-VGA16.psf.gz";
@@ -28,6 +23,12 @@ constexpr const char* kFont8x16File = "FullCyrSlav-VGA16.psf.gz";
 constexpr const char* kStrokedLatinFile = "timesr.jhf";
 constexpr const char* kStrokedCyrillicFile = "cyrilc_1.jhf";
 constexpr const char* kStrokedCyrillicRestFile = "cyrillic.jhf";
+
+// Where the packages put both folders: Debian's, unless a test has set its own.
+std::string& FontRoot() {
+    static std::string root = "/usr/share/";
+    return root;
+}
 
 [[noreturn]] void Missing(const std::string& path, const char* package, const char* why) {
     throw FontMissing{"cannot read the font " + path + " (" + why + "): install the Debian package " + package};
