@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "boundary/formats/font_file.h"
 #include "boundary/pc/text.h"
@@ -14,8 +15,8 @@ namespace pc {
 
 namespace {
 
-constexpr const char* kConsoleFonts = "/usr/share/consolefonts/";
-constexpr const char* kHersheyFonts = "/usr/share/hershey-fonts/";
+constexpr const char* kConsoleFonts = "consolefonts/";
+constexpr const char* kHersheyFonts = "hershey-fonts/";
 // The VGA look, with Cyrillic, box drawing and block elements: all of code page 866.
 constexpr const char* kFont8x8File = "FullCyrSlav-VGA8.psf.gz";
 constexpr const char* kFont8x16File = "FullCyrSlav-VGA16.psf.gz";
@@ -25,9 +26,14 @@ constexpr const char* kStrokedLatinFile = "timesr.jhf";
 constexpr const char* kStrokedCyrillicFile = "cyrilc_1.jhf";
 constexpr const char* kStrokedCyrillicRestFile = "cyrillic.jhf";
 
+// Where the packages put both folders: Debian's, unless a test has set its own.
+std::string& FontRoot() {
+    static std::string root = "/usr/share/";
+    return root;
+}
+
 [[noreturn]] void Missing(const std::string& path, const char* package, const char* why) {
-    throw FontMissing{std::string("cannot read the font ") + path + " (" + why + "): install the Debian package " +
-                      package};
+    throw FontMissing{"cannot read the font " + path + " (" + why + "): install the Debian package " + package};
 }
 
 // --- Bitmap fonts (PSF1 and PSF2, gzip-compressed) ----------------------------------------------
@@ -122,7 +128,7 @@ char32_t LookAlike(char32_t c) {
 
 template <size_t Rows>
 std::unique_ptr<std::array<std::array<uint8_t, Rows>, 256>> LoadBitmapFont(const char* file) {
-    const std::string path = std::string(kConsoleFonts) + file;
+    const std::string path = FontRoot() + kConsoleFonts + file;
     const std::optional<std::vector<uint8_t>> data = ReadFontFile(path);
     if (!data) Missing(path, "console-setup-linux", "missing or unreadable");
     Psf psf;
@@ -226,7 +232,7 @@ void AddDiaeresis(StrokeGlyph& g, int top) {
 }
 
 std::unique_ptr<std::array<StrokeGlyph, 256>> LoadStrokedFont() {
-    const std::string dir = kHersheyFonts;
+    const std::string dir = FontRoot() + kHersheyFonts;
     const std::vector<StrokeGlyph> latin = ParseJhf(dir + kStrokedLatinFile);
     const std::vector<StrokeGlyph> alphabetical = ParseJhf(dir + kStrokedCyrillicFile);
     const std::vector<StrokeGlyph> phonetic = ParseJhf(dir + kStrokedCyrillicRestFile);
@@ -262,6 +268,8 @@ std::unique_ptr<std::array<StrokeGlyph, 256>> LoadStrokedFont() {
 }
 
 }  // namespace
+
+void SetFontRoot(std::string folder) { FontRoot() = std::move(folder); }
 
 // Each font is read at its first use and kept for the rest of the process, outside the
 // machine: it is read-only data from the disk, not state of the PC.

@@ -65,22 +65,6 @@ const std::map<std::string, NamedKey>& KeyNames() {
     return names;
 }
 
-// The key a typed character comes from on a US keyboard, 0 when it has none.
-uint8_t ScanOfCharacter(uint8_t c) {
-    static const std::string rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-    static const std::string shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-    static const uint8_t firstScan[] = {0x02, 0x10, 0x1E, 0x2B};
-    if (c == ' ') return scan::Space;
-    if (c == 13) return scan::Enter;
-    if (c == 9) return scan::Tab;
-    for (int r = 0; r < 4; ++r) {
-        size_t at = rows[r].find(char(c));
-        if (at == std::string::npos) at = shifted[r].find(char(c));
-        if (at != std::string::npos) return uint8_t(firstScan[r] + at);
-    }
-    return 0;
-}
-
 // The script's items, read from its text one character or token at a time: a run holds the
 // text and hardly more.
 class ScriptReader {
@@ -127,11 +111,12 @@ private:
         ahead_.push_back(item);
     }
 
-    // A typed character is one event: its keystroke, with its key's scan code in the high
-    // byte. It holds no key down, so it leaves the key-state table alone.
+    // A typed character is one event: its keystroke, the character alone (programs read a
+    // scan code only after a character 0). It holds no key down, so it leaves the key-state
+    // table alone.
     void Type(uint8_t cp866) {
         Item item;
-        item.key = KeyEvent{true, 0, false, KeystrokeOf({ScanOfCharacter(cp866), false, false, cp866})};
+        item.key = KeyEvent{true, 0, false, KeystrokeOf({0, false, false, cp866})};
         ahead_.push_back(item);
     }
 

@@ -29,4 +29,8 @@ const StrokeGlyph& StrokedFont(uint8_t cp866);
 // Thrown when a font file cannot be read; the runner reports it and ends the program.
 struct FontMissing { std::string what; };
 
+// For tests: the folder the font packages' consolefonts/ and hershey-fonts/ are looked for in
+// (ending in '/'; Debian's /usr/share/ unless set), taken by each font not yet read.
+void SetFontRoot(std::string folder);
+
 }  // namespace pc

@@ -352,10 +352,23 @@ TEST_F(Graph, BitmapTextIsDrawnAndMovesThePosition) {
     pc::OutText(word);
     pc::LineTo(500, 400);   // from where the text ended
     EXPECT_EQ(pc::GetPixel(380, 400), 15);
-    // Off the edges: only what is on the screen.
-    pc::OutTextXY(630, 475, word);
-    pc::OutTextXY(-32768, -32768, word);
-    pc::OutTextXY(-10, -5, word);
+    // Off the edges: only the part on the screen, where it falls; nothing wraps round.
+    const struct {
+        int16_t x, y;
+        bool partlyOn;
+    } corners[] = {{630, 475, true}, {-10, -5, true}, {-32768, -32768, false}, {32760, 32760, false}};
+    for (const auto& c : corners) {
+        Points onScreen;
+        for (const auto& [x, y] : big) {
+            const int sx = x - 300 + c.x, sy = y - 300 + c.y;
+            if (sx >= 0 && sx < 640 && sy >= 0 && sy < 480) onScreen.insert({sx, sy});
+        }
+        pc::ClearDevice();
+        pc::OutTextXY(c.x, c.y, word);
+        EXPECT_EQ(onScreen.empty(), !c.partlyOn) << c.x << "," << c.y;
+        EXPECT_EQ(Lit(), onScreen) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(NonBlack(), 0u) << "the last two are wholly off the screen";
 }
 
 TEST_F(Graph, StrokedTextHasItsSizeAndColour) {

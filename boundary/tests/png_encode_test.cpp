@@ -84,8 +84,12 @@ TEST(PngEncode, WhatIsNoPictureGivesNoFile) {
     wrongSize.index.pop_back();
     pc::Image tooManyColours = Blank(4, 4, 256);
     tooManyColours.palette.push_back({});
-    for (const pc::Image& img : {pc::Image{}, Blank(4, 4, 0), wrongSize, tooManyColours})
-        EXPECT_TRUE(pc::EncodePng(img).empty());
+    // A PNG is at least one pixel wide and high; -4 by -4 claims 16 pixels once multiplied.
+    const pc::Image noRows = Blank(4, 0, 16), noColumns = Blank(0, 4, 16);
+    pc::Image negative = Blank(4, 4, 16);
+    negative.width = negative.height = -4;
+    for (const pc::Image& img : {pc::Image{}, noRows, noColumns, negative, Blank(4, 4, 0), wrongSize, tooManyColours})
+        EXPECT_TRUE(pc::EncodePng(img).empty()) << img.width << "x" << img.height;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <tuple>
+#include <utility>
 
 #include "testing/temp_folder.h"
 
@@ -44,6 +45,11 @@ TEST_F(Png, FailuresAreReportedNotHidden) {
     const pc::Image img = Sample(4, 4, 16);
     EXPECT_FALSE(pc::WritePng(Path("no/such/dir/a.png"), img));
     EXPECT_FALSE(pc::WritePng(Path("empty.png"), pc::Image{}));
+    // No PNG has no rows or no columns, and none is left behind.
+    for (const auto& [w, h] : {std::pair{4, 0}, {0, 4}}) {
+        EXPECT_FALSE(pc::WritePng(Path("flat.png"), Sample(w, h, 16))) << w << "x" << h;
+        EXPECT_FALSE(fs::exists(Path("flat.png"))) << w << "x" << h;
+    }
     pc::Image back;
     EXPECT_FALSE(pc::ReadPng(Path("missing.png"), back));
     std::ofstream(Path("text.png")) << "not a picture";

@@ -24,6 +24,17 @@ TEST(CircrastQuadrant, RadiusEightMakesItsElevenMoves) {
     EXPECT_EQ(circrast::QuadrantSteps(8), expected);
 }
 
+// Both second decisions are odd, so never zero; D itself is zero on a tie, which the third
+// test breaks with a diagonal move, in a pass of its own or after the first test's move.
+TEST(CircrastQuadrant, ADecisionOfZeroMakesTheDiagonalMove) {
+    EXPECT_EQ(circrast::QuadrantSteps(1), (std::vector<Step>{{0, S, 0, 1, 0}, {1, G, 1, 0, 4}}));
+    const std::vector<Step> five = {
+        {0, S, 0, 5, -8}, {1, H, 1, 5, -5}, {2, H, 2, 5, 0}, {2, G, 3, 4, 0},
+        {3, G, 4, 3, 4},  {4, G, 5, 2, 12}, {5, V, 5, 1, 11}, {6, V, 5, 0, 12},
+    };
+    EXPECT_EQ(circrast::QuadrantSteps(5), five);
+}
+
 // A pass whose first test moves and leaves D at zero makes the third test move as well.
 TEST(CircrastQuadrant, SmallCirclesRunFromTopToSideOnePixelAtATime) {
     bool passWithTwoMoves = false;
@@ -53,18 +64,43 @@ TEST(CircrastImages, TheStartPointPlotsItsFirstPairTheOtherWayRound) {
               (std::array<Point, 4>{{{243, 245}, {237, 245}, {243, 235}, {237, 235}}}));
 }
 
-TEST(CircrastImages, TheCircleCoversFortyEightDistinctImagesAtMost) {
+// The circle about (240, 240) as drawn, with its centre; the top row is y = 232, the left
+// column x = 232.
+const char* const RadiusEight[] = {
+    "......#####......",
+    "....##.....##....",
+    "...#.........#...",
+    "..#...........#..",
+    ".#.............#.",
+    ".#.............#.",
+    "#...............#",
+    "#...............#",
+    "#.......#.......#",
+    "#...............#",
+    "#...............#",
+    ".#.............#.",
+    ".#.............#.",
+    "..#...........#..",
+    "...#.........#...",
+    "....##.....##....",
+    "......#####......",
+};
+
+TEST(CircrastImages, TheFortyEightImagesCoverFortyFourPixels) {
+    std::set<std::pair<int, int>> expected;
+    for (int row = 0; row < 17; ++row)
+        for (int column = 0; column < 17; ++column)
+            if (RadiusEight[row][column] == '#') expected.insert({232 + column, 232 + row});
+    ASSERT_EQ(expected.size(), 45u);
     std::set<std::pair<int, int>> pixels{{240, 240}};
     int images = 0;
     for (const Step& s : circrast::QuadrantSteps(8))
         for (const Point& p : circrast::Images(s, {240, 240})) {
             pixels.insert({p.x, p.y});
             ++images;
-            const int dx = p.x - 240, dy = p.y - 240;
-            EXPECT_LE(std::abs(dx * dx + dy * dy - 64), 8) << "near the circle";
         }
     EXPECT_EQ(images, 48);
-    EXPECT_LT(pixels.size(), 49u) << "the images on the axes coincide";
+    EXPECT_EQ(pixels, expected) << "the images on the axes coincide in pairs";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Every program's --help has the one shape, names every exit code the program can give and the
-// settings that apply to it.
+// Every program's --help has the one shape, names every exit code the program can give (those the
+// README's "Exit codes" gives it) and the settings that apply to it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,25 +13,15 @@ namespace {
 
 struct Program {
     const char* name;
-    std::set<int> runtimeErrors;
     bool graphicsUnit;   // RASTERLAB_GRAPHICS applies
 };
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
-// What each program can raise, from what it does: writing a step table (3 path not found, 5 access
-// denied, 101 disk write error), reading data.txt (2 file not found, 3, 5, 100 disk read error),
-// reading a number at the console under the check (106), rounding beyond 32 bits (207), taking the
-// frame buffer (203).
 const Program Programs[] = {
-    {"linerast", {3, 5, 101, 106}, true}, {"circrast", {3, 5, 101}, true}, {"seedfill", {}, true},
-    {"scale2d", {106, 207}, true},        {"rotate2d", {}, true},          {"clip2d", {2, 3, 5, 100, 106}, true},
-    {"horizon", {}, true},                {"clip3d", {207}, true},         {"shade3d", {203}, false},
+    {"linerast", true}, {"circrast", true}, {"seedfill", true}, {"scale2d", true}, {"rotate2d", true},
+    {"clip2d", true},   {"horizon", true},  {"clip3d", true},   {"shade3d", false},
 };
-
-// 0 normal end, 1 graphics or no display, 64 bad arguments, 74 transcript lost, 124 script used up,
-// 255 closed or signalled.
-const std::set<int> EveryProgramsCodes = {0, 1, 64, 74, 124, 255};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -72,6 +62,55 @@ std::vector<int> ExitCodeRows(const std::vector<std::string>& lines) {
     return codes;
 }
 
+// The cells of the table rows ("| a | b |") that follow the line heading, up to the first line
+// that is no row.
+std::vector<std::vector<std::string>> TableAfter(const std::vector<std::string>& lines, const std::string& heading) {
+    std::vector<std::vector<std::string>> rows;
+    for (size_t i = Find(lines, heading) + 2; i < lines.size() && lines[i].starts_with("| "); ++i) {
+        std::vector<std::string> cells;
+        std::istringstream row(lines[i].substr(2));
+        for (std::string cell; std::getline(row, cell, '|');)
+            cells.push_back(cell.substr(0, cell.find_last_not_of(' ') + 1));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The numbers of a README cell, leaving out what stands in parentheses.
+std::set<int> NumbersOfCell(const std::string& cell) {
+    std::string bare;
+    int depth = 0;
+    for (const char c : cell) {
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        bare += depth == 0 && std::isdigit(static_cast<unsigned char>(c)) ? c : ' ';
+    }
+    std::set<int> numbers;
+    std::istringstream words(bare);
+    for (int n; words >> n;) numbers.insert(n);
+    return numbers;
+}
+
+// What the README's "Exit codes" says a program can end with: the codes of every demo, and
+// the run-time errors of its own.
+struct DocumentedExits {
+    std::set<int> everyProgramsCodes, runtimeErrors;
+};
+
+DocumentedExits ReadmeExits(const std::string& program) {
+    const std::vector<std::string> readme = Lines(rasterlab::ReadFile(fs::path(RASTERLAB_SOURCE_DIR) / "README.md"));
+    DocumentedExits exits;
+    for (const auto& row : TableAfter(readme, "| code | meaning |"))
+        exits.everyProgramsCodes.insert(std::stoi(row.at(0)));
+    bool named = false;
+    for (const auto& row : TableAfter(readme, "| demo | run-time errors |")) {
+        if (row.at(0).find("`" + program + "`") == std::string::npos) continue;
+        named = true;
+        exits.runtimeErrors = NumbersOfCell(row.at(1));
+    }
+    EXPECT_TRUE(named) << program << " has a row in the README's table of run-time errors";
+    return exits;
+}
+
 class Help : public InTempFolder, public ::testing::WithParamInterface<Program> {
 protected:
     void SetUp() override {
@@ -102,20 +141,21 @@ TEST_P(Help, OpensWithWhatItShowsThenKeysFilesExitCodesAndSettings) {
 }
 
 TEST_P(Help, NamesEveryExitCodeItCanGiveAndNoOther) {
-    const Program& program = GetParam();
-    std::set<int> expected = EveryProgramsCodes;
-    expected.insert(program.runtimeErrors.begin(), program.runtimeErrors.end());
+    const DocumentedExits documented = ReadmeExits(GetParam().name);
+    ASSERT_TRUE(documented.everyProgramsCodes.contains(0)) << "the README's table of every demo's codes";
+    std::set<int> expected = documented.everyProgramsCodes;
+    expected.insert(documented.runtimeErrors.begin(), documented.runtimeErrors.end());
 
     const std::vector<int> rows = ExitCodeRows(lines);
     EXPECT_EQ(std::set<int>(rows.begin(), rows.end()), expected);
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     // The note on the run-time error report names exactly the program's run-time errors.
     const size_t note = LineWith(lines, "Run-time error");
-    if (program.runtimeErrors.empty()) {
+    if (documented.runtimeErrors.empty()) {
         EXPECT_EQ(note, lines.size());
     } else {
         ASSERT_LT(note, lines.size());
-        EXPECT_EQ(NumbersIn(lines[note]), program.runtimeErrors) << lines[note];
+        EXPECT_EQ(NumbersIn(lines[note]), documented.runtimeErrors) << lines[note];
     }
 }
 

@@ -33,13 +33,15 @@ TEST(HorizonViewTest, TheAxisAnglesArePiOver8HeldAsAReal) {
 
 TEST(HorizonRoundTest, ExactHalvesGoToTheEvenNeighbour) {
     const std::pair<long double, int16_t> cases[] = {
-        {2.5L, 2}, {-3.5L, -4}, {0.5L, 0}, {1.5L, 2}, {-2.5L, -2}, {-0.5L, 0},
-        {2.5000001L, 3}, {2.4999999L, 2}, {-2.5000001L, -3}, {130.11L, 130},
+        {2.5L, 2}, {-3.5L, -4}, {0.5L, 0}, {1.5L, 2}, {-2.5L, -2}, {-0.5L, 0}, {3.5L, 4}, {-1.5L, -2},
+        {2.5000001L, 3}, {2.4999999L, 2}, {-2.5000001L, -3}, {130.11L, 130}, {-0.4L, 0}, {1e-300L, 0},
+        // A last bit beside a half, which a double would lose: extended precision decides.
+        {2.5L + 0x1p-62L, 3}, {2.5L - 0x1p-62L, 2}, {0.5L - 0x1p-65L, 0}, {-2.5L - 0x1p-62L, -3},
+        // Halves near the ends of 16 bits, and beyond them the low 16 bits of the even neighbour.
+        {32765.5L, 32766}, {32766.5L, 32766}, {-32767.5L, -32768}, {-32768.5L, -32768},
+        {40000.5L, -25536}, {-32769.5L, 32766}, {65535.5L, 0}, {2147483647.0L, -1}, {-2147483647.5L, 0},
     };
-    for (const auto& [value, rounded] : cases) {
-        EXPECT_EQ(Round(value), rounded) << double(value);
-        EXPECT_EQ(Round(value), pc::RoundHalfEven(value)) << double(value);
-    }
+    for (const auto& [value, rounded] : cases) EXPECT_EQ(Round(value), rounded) << double(value);
 }
 
 TEST(HorizonRoundTest, KeepsSixteenBitsAndEndsWithError207Beyond32) {
