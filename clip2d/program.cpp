@@ -58,7 +58,7 @@ Window AskWindow() {
         ShowCaption(100, 100, Yellow, pc::ComplexFont, 4, pc::CP("Please enter koordinats"));
         ShowCaption(100, 150, Yellow, pc::ComplexFont, 4, pc::CP(" your window.(4 pieces)"));
         pc::SetColor(Blue);
-        for (int16_t i = 0; i < 4; ++i) pc::Rectangle(97 + 145 * i, 300, 145 + 145 * i, 350);
+        for (int16_t left = 97; left < 97 + 4 * 145; left += 145) pc::Rectangle(left, 300, left + 48, 350);
         // The cells of these columns on row 21 lie inside the four boxes.
         Window w;
         w.XMin = ReadWindowValue(15, 21);

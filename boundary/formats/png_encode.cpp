@@ -58,7 +58,8 @@ struct BitWriter {
     }
 };
 
-void PutSymbol(BitWriter& w, int symbol) {
+// A symbol of the literal/length alphabet, 0 to 285.
+void PutSymbol(BitWriter& w, uint32_t symbol) {
     if (symbol < 144) w.PutCode(0x30 + symbol, 8);
     else if (symbol < 256) w.PutCode(0x190 + symbol - 144, 9);
     else if (symbol < 280) w.PutCode(symbol - 256, 7);
@@ -83,7 +84,7 @@ size_t CodeOf(const std::array<uint16_t, N>& base, int value) {
 
 void PutMatch(BitWriter& w, int length, int distance) {
     const size_t l = CodeOf(LengthBase, length);
-    PutSymbol(w, 257 + int(l));
+    PutSymbol(w, 257 + uint32_t(l));
     w.Put(uint32_t(length - LengthBase[l]), LengthExtra[l]);
     const size_t d = CodeOf(DistanceBase, distance);
     w.PutCode(uint32_t(d), 5);

@@ -107,7 +107,7 @@ Image CloseUp(const Image& picture, const RecordedArea& area) {
 }  // namespace
 
 Recording::Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area)
-    : path(path), area(area), step(step == 0 ? FirstChosenStep : step) {
+    : path_(path), area_(area), step_(step == 0 ? FirstChosenStep : step) {
     const WriteTarget target = FindWriteTarget(path);
     if (!target.Writable())
         throw RecordingError("cannot make the recording " + path + ": " +
@@ -115,13 +115,13 @@ Recording::Recording(const std::string& path, uint64_t step, std::optional<Recor
                                                 : "it is " + KindOfFile(target.otherKind) + ", not a plain file"));
     // Made as any file a program writes, readable by others as the user's mask allows; one
     // written again keeps its permissions.
-    const int fd = CreateBeside(target.path, temporary);
+    const int fd = CreateBeside(target.path, temporary_);
     if (fd < 0) throw RecordingError("cannot make the recording " + path + ": " + std::strerror(errno));
     if (target.exists) fchmod(fd, target.permissions);
-    named = target.path;
+    named_ = target.path;
     int error = 0;
-    gif = EGifOpenFileHandle(fd, &error);
-    if (!gif) {
+    gif_ = EGifOpenFileHandle(fd, &error);
+    if (!gif_) {
         close(fd);
         RemoveTemporary();
         throw RecordingError("cannot make the recording " + path + ": " + GifReason(error));
@@ -129,51 +129,51 @@ Recording::Recording(const std::string& path, uint64_t step, std::optional<Recor
 }
 
 Recording::~Recording() {
-    if (gif) EGifCloseFile(gif, nullptr);
+    if (gif_) EGifCloseFile(gif_, nullptr);
     RemoveTemporary();
 }
 
 void Recording::PixelWritten(const Screen& s) {
-    if (++writes % step != 0) return;
+    if (++writes_ % step_ != 0) return;
     TakeFrame(s);
-    frames.back().drawn = true;
-    ++drawnFrames;
-    if (drawnFrames >= MostDrawnFrames) ThinDrawn();
+    frames_.back().drawn = true;
+    ++drawnFrames_;
+    if (drawnFrames_ >= MostDrawnFrames) ThinDrawn();
 }
 
 void Recording::Waiting(const Screen& s, uint32_t ms) {
-    if (frames.empty() || s.changes != heldChanges) {
-        heldChanges = s.changes;
-        // A new sight to hold on: one in every holdStride of them gets a frame of its own.
-        if (++heldSights % holdStride == 0 || frames.empty()) KeepHeld(s);
+    if (frames_.empty() || s.changes != heldChanges_) {
+        heldChanges_ = s.changes;
+        // A new sight to hold on: one in every holdStride_ of them gets a frame of its own.
+        if (++heldSights_ % holdStride_ == 0 || frames_.empty()) KeepHeld(s);
     }
-    frames.back().holdMs += std::min(ms, LongestHoldMs);
+    frames_.back().holdMs += std::min(ms, LongestHoldMs);
 }
 
 void Recording::TakeFrame(const Screen& s) {
-    Image image = area ? CloseUp(Render(s), *area) : Render(s);
-    frames.push_back({image.width, image.height, std::move(image.palette), Packed(image.index), s.changes, writes});
+    Image image = area_ ? CloseUp(Render(s), *area_) : Render(s);
+    frames_.push_back({image.width, image.height, std::move(image.palette), Packed(image.index), s.changes, writes_});
 }
 
 void Recording::KeepHeld(const Screen& s) {
-    if (frames.empty() || frames.back().changes != s.changes) TakeFrame(s);
-    Frame& frame = frames.back();
-    if (frame.held == 0 && frame.drawn) --drawnFrames;
-    if (frame.held == 0) ++heldFrames;
-    frame.held = heldSights;
-    if (heldFrames >= MostHeldFrames) ThinHeld();
+    if (frames_.empty() || frames_.back().changes != s.changes) TakeFrame(s);
+    Frame& frame = frames_.back();
+    if (frame.held == 0 && frame.drawn) --drawnFrames_;
+    if (frame.held == 0) ++heldFrames_;
+    frame.held = heldSights_;
+    if (heldFrames_ >= MostHeldFrames) ThinHeld();
 }
 
 // Every other drawn frame goes, and the step doubles; the frames of holds stay.
 void Recording::ThinDrawn() {
-    step *= 2;
-    Drop([this](const Frame& f) { return f.drawn && f.held == 0 && f.writes % step != 0; });
+    step_ *= 2;
+    Drop([this](const Frame& f) { return f.drawn && f.held == 0 && f.writes % step_ != 0; });
 }
 
 // Every other frame of a hold goes, and so will every other sight held on from now.
 void Recording::ThinHeld() {
-    holdStride *= 2;
-    Drop([this](const Frame& f) { return f.held % holdStride != 0; });
+    holdStride_ *= 2;
+    Drop([this](const Frame& f) { return f.held % holdStride_ != 0; });
 }
 
 // The program's holds on a frame that goes are kept on the frame before it (the first frame's on
@@ -182,7 +182,7 @@ template <class Dropped>
 void Recording::Drop(Dropped dropped) {
     std::vector<Frame> kept;
     uint32_t orphanMs = 0;
-    for (Frame& f : frames) {
+    for (Frame& f : frames_) {
         if (!dropped(f)) {
             f.holdMs += std::exchange(orphanMs, 0);
             kept.push_back(std::move(f));
@@ -192,14 +192,14 @@ void Recording::Drop(Dropped dropped) {
             kept.back().holdMs += f.holdMs;
         }
     }
-    frames = std::move(kept);
-    drawnFrames = size_t(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.drawn && f.held == 0; }));
-    heldFrames = size_t(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.held != 0; }));
+    frames_ = std::move(kept);
+    drawnFrames_ = size_t(std::count_if(frames_.begin(), frames_.end(), [](const Frame& f) { return f.drawn && f.held == 0; }));
+    heldFrames_ = size_t(std::count_if(frames_.begin(), frames_.end(), [](const Frame& f) { return f.held != 0; }));
 }
 
 void Recording::Finish(const Screen& s) {
-    if (frames.empty() || frames.back().changes != s.changes) TakeFrame(s);
-    frames.back().holdMs = std::max(frames.back().holdMs, FinalHoldMs);
+    if (frames_.empty() || frames_.back().changes != s.changes) TakeFrame(s);
+    frames_.back().holdMs = std::max(frames_.back().holdMs, FinalHoldMs);
     Write();
 }
 
@@ -207,40 +207,40 @@ void Recording::Finish(const Screen& s) {
 // at once and leaves it so too.
 void Recording::Write() {
     int width = 1, height = 1;
-    for (const Frame& f : frames) {
+    for (const Frame& f : frames_) {
         width = std::max(width, f.width);
         height = std::max(height, f.height);
     }
-    EGifSetGifVersion(gif, true);
-    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, nullptr) == GIF_OK && PutLooping(gif);
+    EGifSetGifVersion(gif_, true);
+    bool ok = EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr) == GIF_OK && PutLooping(gif_);
     uint64_t shownMs = 0, writtenCs = 0;
-    for (const Frame& f : frames) {
+    for (const Frame& f : frames_) {
         if (!ok || StopSignal() != 0) break;
         shownMs += f.holdMs + (f.drawn ? DrawnFrameMs : 0);
         const int centiseconds = Centiseconds(shownMs, writtenCs);
         writtenCs += uint64_t(centiseconds);
         const Image image{f.width, f.height, Unpacked(f.packed, size_t(f.width) * size_t(f.height)), f.palette};
-        ok = PutHold(gif, centiseconds) && PutImage(gif, image);
+        ok = PutHold(gif_, centiseconds) && PutImage(gif_, image);
     }
-    const int lastError = gif->Error;
+    const int lastError = gif_->Error;
     int error = 0;
-    const bool closed = EGifCloseFile(gif, &error) == GIF_OK;
-    gif = nullptr;
+    const bool closed = EGifCloseFile(gif_, &error) == GIF_OK;
+    gif_ = nullptr;
     const bool stopped = StopSignal() != 0;
-    if (!stopped && ok && closed && std::rename(temporary.c_str(), named.c_str()) == 0) {
-        temporary.clear();
+    if (!stopped && ok && closed && std::rename(temporary_.c_str(), named_.c_str()) == 0) {
+        temporary_.clear();
         return;
     }
     const int renameError = errno;
     RemoveTemporary();
-    if (stopped) throw RecordingStopped("the recording " + path + " is not written, as the run was stopped");
+    if (stopped) throw RecordingStopped("the recording " + path_ + " is not written, as the run was stopped");
     const std::string why = !ok ? GifReason(lastError) : !closed ? GifReason(error) : std::strerror(renameError);
-    throw RecordingError("cannot write the recording " + path + ": " + why);
+    throw RecordingError("cannot write the recording " + path_ + ": " + why);
 }
 
 void Recording::RemoveTemporary() {
-    if (!temporary.empty()) unlink(temporary.c_str());
-    temporary.clear();
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+    temporary_.clear();
 }
 
 }  // namespace pc

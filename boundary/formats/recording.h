@@ -83,19 +83,19 @@ private:
     void Write();
     void RemoveTemporary();
 
-    std::string path;              // as given
-    std::string named;             // the file the recording replaces: path, or the file a link there leads to
-    std::string temporary;         // where it is written until whole
-    std::optional<RecordedArea> area;
-    GifFileType* gif = nullptr;
-    uint64_t step;
-    uint64_t writes = 0;
-    size_t drawnFrames = 0;        // frames taken by the step and not held since
-    uint64_t holdStride = 1;       // one sight held on in every holdStride becomes a frame
-    uint64_t heldSights = 0;       // the sights the program was held on so far
-    uint64_t heldChanges = 0;      // the screen's changes at the last of them
-    size_t heldFrames = 0;
-    std::vector<Frame> frames;
+    std::string path_;              // as given
+    std::string named_;             // the file the recording replaces: path, or the file a link there leads to
+    std::string temporary_;         // where it is written until whole
+    std::optional<RecordedArea> area_;
+    GifFileType* gif_ = nullptr;
+    uint64_t step_;
+    uint64_t writes_ = 0;
+    size_t drawnFrames_ = 0;        // frames taken by the step and not held since
+    uint64_t holdStride_ = 1;       // one sight held on in every holdStride_ becomes a frame
+    uint64_t heldSights_ = 0;       // the sights the program was held on so far
+    uint64_t heldChanges_ = 0;      // the screen's changes at the last of them
+    size_t heldFrames_ = 0;
+    std::vector<Frame> frames_;
 };
 
 }  // namespace pc

@@ -58,7 +58,8 @@ const std::map<std::string, NamedKey>& KeyNames() {
             {"Ins", {{scan::Ins, true}}},      {"Del", {{scan::Del, true}}},
             {"F11", {{scan::F11}}},            {"F12", {{scan::F12}}},
         };
-        for (int i = 0; i < 10; ++i) n["F" + std::to_string(i + 1)] = {{uint8_t(scan::F1 + i)}};
+        // std::string first: GCC 12 takes a literal + a temporary for an overlapping copy (-Wrestrict).
+        for (int i = 0; i < 10; ++i) n[std::string("F") + std::to_string(i + 1)] = {{uint8_t(scan::F1 + i)}};
         for (int i = 0; i < 26; ++i) n[std::string(1, char('A' + i))] = {{scan::Letters[i]}, uint8_t('a' + i)};
         return n;
     }();
@@ -98,7 +99,7 @@ private:
             // A line break is the Enter key, pressed and released as {Enter} is.
             Press(KeyNames().at("Enter"), true);
             Press(KeyNames().at("Enter"), false);
-            at_ += (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ? 2 : 1;
+            at_ += (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ? 2u : 1u;
         } else {
             Character();
         }
@@ -136,7 +137,8 @@ private:
         if (!std::all_of(arg.begin(), arg.end(), ::isdigit))
             Fail("{" + word + "} needs a whole number, not '" + Printable(arg) + "'");
         const size_t first = std::min(arg.find_first_not_of('0'), arg.size());
-        return arg.size() - first > 12 ? PastADay : std::stoull("0" + arg.substr(first));
+        if (arg.size() - first > 12) return PastADay;
+        return arg.empty() ? 0 : std::stoull(arg);
     }
 
     void Control(Item::Kind kind, uint64_t amount, const std::string& name = "") {

@@ -484,9 +484,9 @@ private:
             if ((wake == Wake::OnViewKey && viewKeyPressed_) || Ended()) return;
             const Clock::time_point now = Clock::now();
             if (now >= until) return;
-            const Clock::time_point wake = std::min({until, NextPresent(s, now), now + LongestSleep});
-            if (wake - now >= milliseconds(1)) SleepUntil(wake);
-            else if (wake > now) std::this_thread::sleep_until(wake);
+            const Clock::time_point next = std::min({until, NextPresent(s, now), now + LongestSleep});
+            if (next - now >= milliseconds(1)) SleepUntil(next);
+            else if (next > now) std::this_thread::sleep_until(next);
         }
     }
 

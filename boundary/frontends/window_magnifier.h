@@ -66,7 +66,7 @@ inline std::optional<Readout> ReadoutAt(const Image& p, int x, int y) {
 
 // The readout's two lines: where the pixel is with its entry, then its colour.
 inline std::string WhereLine(const Readout& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") entry " + std::to_string(r.entry);
+    return std::string("(") + std::to_string(r.x) + ", " + std::to_string(r.y) + ") entry " + std::to_string(r.entry);
 }
 inline std::string ColourLine(const Readout& r) {
     return "rgb (" + std::to_string(r.colour.r) + ", " + std::to_string(r.colour.g) + ", " +

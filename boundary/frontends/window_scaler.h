@@ -57,8 +57,10 @@ inline uint8_t StandingOut(const Image& p, Cover xs, Cover ys) {
         uint8_t entry;
         int seen;
     };
-    Count counts[256];   // the area's entries, in the order met
-    int distinct = 0;
+    // The area's entries, in the order met; it is never empty.
+    Count counts[256];
+    counts[0] = {at(xs.first, ys.first), 0};
+    int distinct = 1;
     for (int y = ys.first; y < ys.end; ++y)
         for (int x = xs.first; x < xs.end; ++x)
             if (std::none_of(counts, counts + distinct, [e = at(x, y)](Count c) { return c.entry == e; }))

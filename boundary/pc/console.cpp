@@ -29,11 +29,14 @@ void PutCell(uint8_t ch) {
     const Glyph8x16& glyph = Font8x16(ch);
     const uint8_t fg = C().attr & 0x0F, bg = 0;
     QuietPixels cell(s);
-    for (int y = 0; y < 16; ++y)
+    int py = row * 16;
+    for (const uint8_t line : glyph) {
         for (int x = 0; x < 8; ++x) {
-            const int px = column * 8 + x, py = row * 16 + y;
-            if (s.Inside(px, py)) s.SetPixel(px, py, (glyph[y] & (0x80 >> x)) ? fg : bg);
+            const int px = column * 8 + x;
+            if (s.Inside(px, py)) s.SetPixel(px, py, (line & (0x80 >> x)) ? fg : bg);
         }
+        ++py;
+    }
     cell.Done();
     Drew();
 }
@@ -85,7 +88,7 @@ void ToTranscript(const std::string& bytes) {
 }
 
 void Output(const std::string& bytes) {
-    for (unsigned char c : bytes) Emit(c);
+    for (const char c : bytes) Emit(uint8_t(c));
     ToTranscript(bytes);
 }
 

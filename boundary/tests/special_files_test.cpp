@@ -21,7 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 // Ends a run that waits, with an exit code of its own (128 + SIGKILL) that no program gives.
 const std::string Timeout = " timeout -s KILL 5";
-constexpr int TimedOut = 137;
 
 struct SpecialFiles : ProgramRun {
     void SetUp() override {

@@ -291,7 +291,7 @@ std::map<int, pc::Image> HeadlessTurns(const fs::path& dir, int first, int last)
     for (int n = first; n <= last; ++n) script += "{frames 1}{snap f" + std::to_string(n) + "}";
     HeadlessEnd(Shade3d, dir, script + "{up Left}{down Esc}");
     std::map<int, pc::Image> turns;
-    for (int n = first; n <= last; ++n) turns[n] = ReadPicture(dir / "snaps" / ("f" + std::to_string(n) + ".png"));
+    for (int n = first; n <= last; ++n) turns[n] = ReadPicture(dir / "snaps" / (std::string("f") + std::to_string(n) + ".png"));
     return turns;
 }
 

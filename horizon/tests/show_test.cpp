@@ -82,7 +82,7 @@ TEST(HorizonShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
     for (int k = 1; k <= 7; ++k) {
         SCOPED_TRACE("surface " + std::to_string(k));
         pc::Image snap;
-        ASSERT_TRUE(pc::ReadPng((dir.path() / ("s" + std::to_string(k) + ".png")).string(), snap));
+        ASSERT_TRUE(pc::ReadPng((dir.path() / (std::string("s") + std::to_string(k) + ".png")).string(), snap));
         ASSERT_EQ(snap.width, 640);
         ASSERT_EQ(snap.height, 480);
         ASSERT_EQ(snap.palette.size(), 16u);
