@@ -59,7 +59,7 @@ private:
 
     int16_t x_ = 0;
     int16_t y_;
-    int16_t D_;
+    int16_t D_;  // NOLINT(readability-identifier-naming): the program's own names
     int16_t k_ = 0;
     std::vector<Step> steps_;
 };

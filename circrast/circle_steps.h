@@ -13,12 +13,14 @@ namespace circrast {
 enum class Move : uint8_t { Start, Horizontal, Diagonal, Vertical };
 
 // The start point or one move, with the values after it; k is the pass that made it.
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct Step {
     int16_t k;
     Move move;
     int16_t x, y, D;
     bool operator==(const Step&) const = default;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // The start point and every move of the method, in order.
 std::vector<Step> QuadrantSteps(int16_t radius);

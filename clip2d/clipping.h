@@ -17,16 +17,19 @@
 namespace clip2d {
 
 // The window's edges belong to it.
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct Window {
     int16_t XMin = 0;   // left edge
     int16_t YMin = 0;   // top edge
     int16_t XMax = 0;   // right edge
     int16_t YMax = 0;   // bottom edge
 };
+// NOLINTEND(readability-identifier-naming)
 
 // Visibility classes.
 constexpr uint8_t Hidden = 0, Clipped = 1, WhollyInside = 2;
 
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct SegmentRecord {
     int32_t X1 = 0;
     int32_t Y1 = 0;
@@ -41,6 +44,7 @@ struct SegmentRecord {
     int32_t Hit2X = 0;
     int32_t Hit2Y = 0;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // The table starts with room for MaxSegments records and grows for a longer file; the number of
 // segments is its size.

@@ -62,9 +62,9 @@ void SpaceSegment::Clip(const Body& body) {
 }
 
 std::vector<Piece> VisiblePieces(const SpaceSegment& s) {
-    if (!s.Clipped) return {{s.P1.Current(), s.P2.Current(), kSolid}};
-    if (s.Inner) return {{s.Q1.Current(), s.Q2.Current(), kDotted}};
-    return {{s.P1.Current(), s.Q1.Current(), kSolid}, {s.Q2.Current(), s.P2.Current(), kSolid}};
+    if (!s.Clipped) return {{s.P1.Current(), s.P2.Current(), Solid}};
+    if (s.Inner) return {{s.Q1.Current(), s.Q2.Current(), Dotted}};
+    return {{s.P1.Current(), s.Q1.Current(), Solid}, {s.Q2.Current(), s.P2.Current(), Solid}};
 }
 
 void ApplyModeKey(SpaceSegment& s, bool segmentExists, char key) {

@@ -10,15 +10,17 @@
 
 namespace clip3d {
 
-constexpr uint16_t kSolid = 0;
-constexpr uint16_t kDotted = 1;
+constexpr uint16_t Solid = 0;
+constexpr uint16_t Dotted = 1;
 
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct Piece {
     Vec3 From;
     Vec3 To;
     uint16_t Style;
     friend bool operator==(const Piece&, const Piece&) = default;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // The display rule: which pieces of the segment are drawn, from current coordinates.
 std::vector<Piece> VisiblePieces(const SpaceSegment& s);

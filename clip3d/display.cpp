@@ -18,8 +18,8 @@ void MoveTo(Vec3 p) { pc::MoveTo(ScreenX(p), ScreenY(p)); }
 void LineTo(Vec3 p) { pc::LineTo(ScreenX(p), ScreenY(p)); }
 
 void ToScreen(TurnPoint& p) {
-    p.X = pc::Add32(p.X, kOffsetX);
-    p.Y = pc::Add32(p.Y, kOffsetY);
+    p.X = pc::Add32(p.X, OffsetX);
+    p.Y = pc::Add32(p.Y, OffsetY);
 }
 
 std::array<Vec3, 4> FaceCorners(const Body& body, std::size_t face) {
@@ -44,10 +44,10 @@ bool StartGraphics() {
 
 void StopGraphics() { pc::CloseGraph(); }
 
-void SetPen(uint8_t color) { pc::SetColor(color); }
+void SetPen(uint8_t colour) { pc::SetColor(colour); }
 
-void Caption(int16_t x, int16_t y, const std::string& cp866, uint8_t color) {
-    pc::SetColor(color);
+void Caption(int16_t x, int16_t y, const std::string& cp866, uint8_t colour) {
+    pc::SetColor(colour);
     pc::OutTextXY(x, y, cp866);
 }
 
@@ -79,21 +79,21 @@ void ToScreen(SpaceSegment& segment) {
 
 // Hidden faces dotted first, then the visible ones solid, so a shared edge ends up solid. A
 // face whose turned normal has Z = 0 is left to its neighbours.
-void Draw(const Body& body, uint8_t color) {
-    SetPen(color);
+void Draw(const Body& body, uint8_t colour) {
+    SetPen(colour);
     for (std::size_t i = 0; i < body.Normal.size(); ++i)
-        if (body.Normal[i].Z > 0) DrawFace(body, i, kDotted);
+        if (body.Normal[i].Z > 0) DrawFace(body, i, Dotted);
     for (std::size_t i = 0; i < body.Normal.size(); ++i)
-        if (body.Normal[i].Z < 0) DrawFace(body, i, kSolid);
+        if (body.Normal[i].Z < 0) DrawFace(body, i, Solid);
 }
 
-void Draw(const SpaceSegment& segment, uint8_t color) {
-    SetPen(color);
+void Draw(const SpaceSegment& segment, uint8_t colour) {
+    SetPen(colour);
     for (const Piece& p : VisiblePieces(segment)) DrawPiece(p.From, p.To, p.Style);
 }
 
-void Erase(const Body& body) { Draw(body, kEraseColor); }
-void Erase(const SpaceSegment& segment) { Draw(segment, kEraseColor); }
+void Erase(const Body& body) { Draw(body, EraseColour); }
+void Erase(const SpaceSegment& segment) { Draw(segment, EraseColour); }
 
 namespace {
 
@@ -116,11 +116,11 @@ bool Show(Body& body, SpaceSegment& segment, bool bodyReady, bool segmentReady, 
     do {
         if (bodyReady) {
             ToScreen(body);
-            Draw(body, kDrawColor);
+            Draw(body, DrawColour);
         }
         if (segmentReady) {
             ToScreen(segment);
-            Draw(segment, kDrawColor);
+            Draw(segment, DrawColour);
         }
         pc::Delay(100);
         if (bodyReady) {
@@ -151,7 +151,7 @@ bool Show(Body& body, SpaceSegment& segment, bool bodyReady, bool segmentReady, 
                 default: break;
             }
         }
-    } while (choice != kEscape);
+    } while (choice != Escape);
     StopGraphics();
     body.Reset();
     segment.Reset();

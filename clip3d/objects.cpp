@@ -10,7 +10,7 @@ namespace clip3d {
 
 namespace {
 // One degree in radians, as the 6-byte real holds pi/180.
-constexpr double kDegree = 0.017453292519945762;
+constexpr double Degree = 0.017453292519945762;
 }  // namespace
 
 void TurnPoint::Init(Vec3 p) {
@@ -34,9 +34,9 @@ void TurnPoint::Turn(Vec3 delta, Vec3 pivot) {
     AngleX = pc::Add32(AngleX, delta.X) % 360;
     AngleY = pc::Add32(AngleY, delta.Y) % 360;
     AngleZ = pc::Add32(AngleZ, delta.Z) % 360;
-    const double a = AngleX * kDegree;
-    const double b = AngleY * kDegree;
-    const double c = AngleZ * kDegree;
+    const double a = AngleX * Degree;
+    const double b = AngleY * Degree;
+    const double c = AngleZ * Degree;
 
     const double x = pc::Sub32(BaseX, pivot.X);
     const double y = pc::Sub32(BaseY, pivot.Y);

@@ -11,6 +11,7 @@
 namespace clip3d {
 
 // A point that turns about a pivot by whole degrees about the X, Y and Z axes.
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct TurnPoint {
     int32_t X = 0, Y = 0, Z = 0;              // current
     int32_t BaseX = 0, BaseY = 0, BaseZ = 0;  // as built
@@ -24,6 +25,7 @@ struct TurnPoint {
     Vec3 Current() const { return {X, Y, Z}; }
     Vec3 Base() const { return {BaseX, BaseY, BaseZ}; }
 };
+// NOLINTEND(readability-identifier-naming)
 
 // Vertex indices of the six faces; the first three of each give its normal.
 constexpr std::array<std::array<uint8_t, 4>, 6> FaceTable = {{
@@ -37,6 +39,7 @@ constexpr std::array<std::array<uint8_t, 4>, 6> FaceTable = {{
 
 // The box between two opposite corners, with one normal per face (held as a point that turns
 // like the vertices) and the pivot the show turns it about.
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct Body {
     std::array<TurnPoint, 8> Vertex{};
     Vec3 Pivot{};
@@ -47,8 +50,10 @@ struct Body {
     void Reset();
     void Turn(Vec3 delta);
 };
+// NOLINTEND(readability-identifier-naming)
 
 // The segment, with the points where it enters and leaves the box once clipped.
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct SpaceSegment {
     TurnPoint P1, P2;
     TurnPoint Q1, Q2;
@@ -64,5 +69,6 @@ struct SpaceSegment {
     // Finds the part inside the box, from base coordinates only (clipping.cpp).
     void Clip(const Body& body);
 };
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace clip3d

@@ -17,14 +17,14 @@ const std::array<const char*, 5> MenuItems = {
 
 namespace {
 
-constexpr uint8_t kHeading = 15;   // white
-constexpr uint8_t kPlain = 7;      // light grey
+constexpr uint8_t HeadingColour = 15;   // white
+constexpr uint8_t PlainColour = 7;      // light grey
 
 void Heading(const char* title) {
     pc::ClrScr();
-    pc::TextColor(kHeading);
+    pc::TextColor(HeadingColour);
     pc::WriteLn(pc::CP(title));
-    pc::TextColor(kPlain);
+    pc::TextColor(PlainColour);
 }
 
 void Message(const char* text) { pc::WriteLn(pc::CP(text)); }
@@ -87,6 +87,7 @@ bool CreateSegment(SpaceSegment& segment) {
 namespace {
 
 // Everything the program holds for its run; zero at the start.
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct ProgramState {
     Body TheBody;
     SpaceSegment TheSegment;
@@ -94,13 +95,14 @@ struct ProgramState {
     bool SegmentCreated = false;
     char Choice = 0;
 };
+// NOLINTEND(readability-identifier-naming)
 
 void WriteMenu() {
     pc::ClrScr();
-    pc::TextColor(kHeading);
+    pc::TextColor(HeadingColour);
     for (const char* item : MenuItems) pc::WriteLn(pc::CP(item));
     pc::WriteLn();
-    pc::TextColor(kPlain);
+    pc::TextColor(PlainColour);
     pc::Write(pc::CP("Ваш выбор: "));
 }
 

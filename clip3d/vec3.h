@@ -7,12 +7,14 @@
 
 namespace clip3d {
 
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct Vec3 {
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Z = 0;
     friend bool operator==(const Vec3&, const Vec3&) = default;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // Coordinate by coordinate, wrapping.
 inline Vec3 operator+(Vec3 a, Vec3 b) {

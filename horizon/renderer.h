@@ -28,6 +28,7 @@ struct Surface {
 };
 
 // The view settings with their start values; every plot reads them.
+// NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct ViewSettings {
     Real AxisAngleX = 0.39269908169853807;   // pi/8 held as a Real: screen direction of the x axis
     Real AxisAngleY = 0.39269908169853807;   // screen direction of the y axis
@@ -40,6 +41,7 @@ struct ViewSettings {
     int16_t GridYTo = 170;                   // inclusive; the y step is always 1
     bool DrawAxes = true;                    // the three axis lines after each surface
 };
+// NOLINTEND(readability-identifier-naming)
 
 // Screen offsets of grid point (x, y) from the screen origin.
 int16_t ColumnOffset(const ViewSettings& view, int16_t x, int16_t y);

@@ -21,7 +21,7 @@ using pc::Sub16;
 using pc::Wrap16;
 
 struct ScreenEnds {
-    int16_t X1, Y1, X2, Y2;
+    int16_t X1, Y1, X2, Y2;  // NOLINT(readability-identifier-naming): the program's own names
 };
 
 ScreenEnds ToScreen(Segment s) {
@@ -39,7 +39,7 @@ std::vector<Step> TraceDda(Segment s, uint8_t colour) {
     // The extents are 16-bit, as in Bresenham's method: |-32768| stays -32768, so the other
     // extent counts the steps, and with both at -32768 there is none.
     const int16_t adx = Wrap16(std::abs(Sub16(X2, X1))), ady = Wrap16(std::abs(Sub16(Y2, Y1)));
-    const int16_t L = adx >= ady ? adx : ady;
+    const int16_t L = adx >= ady ? adx : ady;  // NOLINT(readability-identifier-naming): the program's own names
     std::vector<Step> steps;
     if (L <= 0) return steps;   // ends that coincide: no step
     const double dx = double(Sub16(X2, X1)) / L, dy = double(Sub16(Y2, Y1)) / L;
@@ -72,7 +72,7 @@ std::vector<Step> TraceStepwise(Segment s, uint16_t colour) {
     double y = X1 < X2 ? Y1 : Y2;
     // One pixel a column, however steep (the textbook swaps the axes past 45 degrees): the gaps
     // of a steep segment are what the demo shows against the other two methods.
-    for (int X = left; X <= right; ++X) {
+    for (int X = left; X <= right; ++X) {  // NOLINT(readability-identifier-naming): the program's own names
         steps.push_back({double(X - 320), 240 - y});
         Plot(X, pc::Round(y), colour);
         y = y + m;

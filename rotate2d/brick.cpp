@@ -27,7 +27,7 @@ void TurnBrick(Brick& brick, double angle, int16_t cx, int16_t cy) {
     // textbook would: the roundings add up over a pass, as in the program (each pass starts
     // afresh).
     for (Point& p : brick.points) {
-        const double X = p.x, Y = p.y;
+        const double X = p.x, Y = p.y;  // NOLINT(readability-identifier-naming): the program's own names
         // The sums go from left to right, as the rounding of each step depends on it.
         p.x = pc::Round16(X * c - Y * s - cx * c + cy * s + cx);
         p.y = pc::Round16(X * s + Y * c - cx * s - cy * c + cy);

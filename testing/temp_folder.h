@@ -29,7 +29,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const fs::path& path() const { return path_; }
+    const fs::path& Path() const { return path_; }
 
 private:
     fs::path path_;
@@ -41,7 +41,7 @@ private:
 // before is current again when the test ends, before the folder goes.
 struct InTempFolder : testing::Test {
     rasterlab::TempFolder folder;
-    const fs::path dir = folder.path();
+    const fs::path dir = folder.Path();
 
     void EnterDir() {
         home_ = fs::current_path();

@@ -15,16 +15,16 @@ namespace pc {
 
 namespace {
 
-constexpr const char* kConsoleFonts = "consolefonts/";
-constexpr const char* kHersheyFonts = "hershey-fonts/";
+constexpr const char* ConsoleFonts = "consolefonts/";
+constexpr const char* HersheyFonts = "hershey-fonts/";
 // The VGA look, with Cyrillic, box drawing and block elements: all of code page 866.
-constexpr const char* kFont8x8File = "FullCyrSlav-VGA8.psf.gz";
-constexpr const char* kFont8x16File = "FullCyrSlav-VGA16.psf.gz";
+constexpr const char* Font8x8File = "FullCyrSlav-VGA8.psf.gz";
+constexpr const char* Font8x16File = "FullCyrSlav-VGA16.psf.gz";
 // Hershey's complex roman; its Cyrillic comes from two files, one alphabetical (up to Щ), the
 // other laid out like a phonetic keyboard (it has the rest).
-constexpr const char* kStrokedLatinFile = "timesr.jhf";
-constexpr const char* kStrokedCyrillicFile = "cyrilc_1.jhf";
-constexpr const char* kStrokedCyrillicRestFile = "cyrillic.jhf";
+constexpr const char* StrokedLatinFile = "timesr.jhf";
+constexpr const char* StrokedCyrillicFile = "cyrilc_1.jhf";
+constexpr const char* StrokedCyrillicRestFile = "cyrillic.jhf";
 
 // Where the packages put both folders: Debian's, unless a test has set its own.
 std::string& FontRoot() {
@@ -105,13 +105,13 @@ bool ParsePsf(const std::vector<uint8_t>& d, Psf& font) {
 }
 
 // What code page 866 shows for its control codes (and 7Fh) on a PC screen.
-constexpr char32_t kControlPictures[32] = {
+constexpr char32_t ControlPictures[32] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
     0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 
 char32_t ShownCodePoint(uint8_t cp866) {
-    if (cp866 < 0x20) return kControlPictures[cp866];
+    if (cp866 < 0x20) return ControlPictures[cp866];
     if (cp866 == 0x7F) return 0x2302;
     return UnicodeOf(cp866);
 }
@@ -128,7 +128,7 @@ char32_t LookAlike(char32_t c) {
 
 template <size_t Rows>
 std::unique_ptr<std::array<std::array<uint8_t, Rows>, 256>> LoadBitmapFont(const char* file) {
-    const std::string path = FontRoot() + kConsoleFonts + file;
+    const std::string path = FontRoot() + ConsoleFonts + file;
     const std::optional<std::vector<uint8_t>> data = ReadFontFile(path);
     if (!data) Missing(path, "console-setup-linux", "missing or unreadable");
     Psf psf;
@@ -153,8 +153,8 @@ std::unique_ptr<std::array<std::array<uint8_t, Rows>, 256>> LoadBitmapFont(const
 
 // In a Hershey record every coordinate is a character offset from 'R'; the first pair is the
 // glyph's left and right bound, " R" lifts the pen. Capitals stand from -12 to the baseline at 9.
-constexpr int kCapitalTop = -12;
-constexpr int kBaseline = 9;
+constexpr int CapitalTop = -12;
+constexpr int Baseline = 9;
 
 std::vector<StrokeGlyph> ParseJhf(const std::string& path) {
     const std::optional<std::vector<uint8_t>> data = ReadFontFile(path);
@@ -197,7 +197,7 @@ std::vector<StrokeGlyph> ParseJhf(const std::string& path) {
                 continue;
             }
             glyph.strokes.back().push_back(
-                {int8_t(pairs[k].first - 'R' - left), int8_t(pairs[k].second - 'R' - kCapitalTop)});
+                {int8_t(pairs[k].first - 'R' - left), int8_t(pairs[k].second - 'R' - CapitalTop)});
         }
         std::erase_if(glyph.strokes, [](const auto& s) { return s.empty(); });
         glyphs.push_back(std::move(glyph));
@@ -207,16 +207,16 @@ std::vector<StrokeGlyph> ParseJhf(const std::string& path) {
 }
 
 // A lowercase letter made from its capital, for э (the file repeats Э there): shrunk to the
-// x-height, from kXHeight to the baseline, and narrowed alike.
-constexpr int kXHeight = -5;
+// x-height, from XHeight to the baseline, and narrowed alike.
+constexpr int XHeight = -5;
 StrokeGlyph SmallCapital(const StrokeGlyph& capital) {
-    const int capitalHeight = kBaseline - kCapitalTop, smallHeight = kBaseline - kXHeight;
+    const int capitalHeight = Baseline - CapitalTop, smallHeight = Baseline - XHeight;
     auto shrink = [&](int v) { return int8_t((v * smallHeight + capitalHeight / 2) / capitalHeight); };
     StrokeGlyph small;
     small.advance = shrink(capital.advance);
     for (const auto& stroke : capital.strokes) {
         small.strokes.emplace_back();
-        for (const StrokePoint p : stroke) small.strokes.back().push_back({shrink(p.x), int8_t(kXHeight - kCapitalTop + shrink(p.y))});
+        for (const StrokePoint p : stroke) small.strokes.back().push_back({shrink(p.x), int8_t(XHeight - CapitalTop + shrink(p.y))});
     }
     return small;
 }
@@ -232,10 +232,10 @@ void AddDiaeresis(StrokeGlyph& g, int top) {
 }
 
 std::unique_ptr<std::array<StrokeGlyph, 256>> LoadStrokedFont() {
-    const std::string dir = FontRoot() + kHersheyFonts;
-    const std::vector<StrokeGlyph> latin = ParseJhf(dir + kStrokedLatinFile);
-    const std::vector<StrokeGlyph> alphabetical = ParseJhf(dir + kStrokedCyrillicFile);
-    const std::vector<StrokeGlyph> phonetic = ParseJhf(dir + kStrokedCyrillicRestFile);
+    const std::string dir = FontRoot() + HersheyFonts;
+    const std::vector<StrokeGlyph> latin = ParseJhf(dir + StrokedLatinFile);
+    const std::vector<StrokeGlyph> alphabetical = ParseJhf(dir + StrokedCyrillicFile);
+    const std::vector<StrokeGlyph> phonetic = ParseJhf(dir + StrokedCyrillicRestFile);
     // Every file starts at the space: glyph k is ASCII 32 + k.
     auto in = [](const std::vector<StrokeGlyph>& file, char ascii) { return file[size_t(ascii - 32)]; };
 
@@ -274,12 +274,12 @@ void SetFontRoot(std::string folder) { FontRoot() = std::move(folder); }
 // Each font is read at its first use and kept for the rest of the process, outside the
 // machine: it is read-only data from the disk, not state of the PC.
 const Glyph8x8& Font8x8(uint8_t cp866) {
-    static const auto font = LoadBitmapFont<8>(kFont8x8File);
+    static const auto font = LoadBitmapFont<8>(Font8x8File);
     return (*font)[cp866];
 }
 
 const Glyph8x16& Font8x16(uint8_t cp866) {
-    static const auto font = LoadBitmapFont<16>(kFont8x16File);
+    static const auto font = LoadBitmapFont<16>(Font8x16File);
     return (*font)[cp866];
 }
 

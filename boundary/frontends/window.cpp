@@ -180,7 +180,7 @@ public:
     }
     OpenWindow(const OpenWindow&) = delete;
     OpenWindow& operator=(const OpenWindow&) = delete;
-    SDL_Window* get() const { return window_; }
+    SDL_Window* Get() const { return window_; }
 
 private:
     SDL_Window* window_;
@@ -438,8 +438,8 @@ private:
     }
 
     void ToggleFullscreen() {
-        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const bool full = (SDL_GetWindowFlags(window_.Get()) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_.Get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         windowChanged_ = true;
     }
 
@@ -468,7 +468,7 @@ private:
     void UpdateRefreshRate() {
         SDL_DisplayMode mode{};
         int rate = UnknownRefreshRate;
-        const int display = SDL_GetWindowDisplayIndex(window_.get());
+        const int display = SDL_GetWindowDisplayIndex(window_.Get());
         if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
             rate = mode.refresh_rate;
         rate = std::min(rate, MostPresentsPerSecond);
@@ -547,13 +547,13 @@ private:
     // The magnifier's lens over the picture by the pointer, with its readout in the title too;
     // none while the pointer is off the picture.
     std::optional<lens::Placed> LensOver(const Image& picture) {
-        SDL_Surface* surface = magnifier_ && pointer_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+        SDL_Surface* surface = magnifier_ && pointer_ ? SDL_GetWindowSurface(window_.Get()) : nullptr;
         if (!surface) {
             SetTitle({});
             return std::nullopt;
         }
         int w = 0, h = 0;
-        SDL_GetWindowSize(window_.get(), &w, &h);
+        SDL_GetWindowSize(window_.Get(), &w, &h);
         const lens::Point at{pointer_->x * surface->w / std::max(1, w), pointer_->y * surface->h / std::max(1, h)};
         const std::optional<lens::Point> pixel =
             lens::PicturePixelAt(picture, PictureRect(surface->w, surface->h, picture.width), at);
@@ -571,7 +571,7 @@ private:
         for (const std::string& part : {slow_.State(), readout})
             if (!part.empty()) title += "  " + part;
         if (title == title_) return;
-        SDL_SetWindowTitle(window_.get(), title.c_str());
+        SDL_SetWindowTitle(window_.Get(), title.c_str());
         title_ = title;
     }
 

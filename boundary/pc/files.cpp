@@ -14,8 +14,8 @@ namespace pc {
 
 namespace {
 
-constexpr int kCtrlZ = 26;
-constexpr size_t kLineLimit = 255;
+constexpr int CtrlZ = 26;
+constexpr size_t LineLimit = 255;
 
 int OpenFailure(int error, bool forWriting) {
     switch (error) {
@@ -79,7 +79,7 @@ bool TextFile::Eof() {
     bool atEnd = true;   // a pending or new failure reads as the end, so no read loop hangs
     if (Ready() && Usable(false)) {
         const int next = Peek();
-        atEnd = next == EOF || next == kCtrlZ;
+        atEnd = next == EOF || next == CtrlZ;
     }
     CheckIo();
     return atEnd;
@@ -94,7 +94,7 @@ void TextFile::ReadLn(std::string& line) {
                 if (std::ferror(file_)) Fail(rte::DiskRead);
                 break;
             }
-            if (c == kCtrlZ) {   // the end of the text: it stays for Eof
+            if (c == CtrlZ) {   // the end of the text: it stays for Eof
                 std::ungetc(c, file_);
                 break;
             }
@@ -103,7 +103,7 @@ void TextFile::ReadLn(std::string& line) {
                 break;
             }
             if (c == '\n') break;
-            if (line.size() < kLineLimit) line += static_cast<char>(c);
+            if (line.size() < LineLimit) line += static_cast<char>(c);
         }
     }
     CheckIo();

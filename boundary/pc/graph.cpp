@@ -18,8 +18,8 @@ namespace {
 GraphicsDevice& Device() { return TheMachine().graphics; }
 
 // Line patterns, the top bit first: which steps of a line are set.
-constexpr uint16_t kSolid = 0xFFFF;
-constexpr uint16_t kPatterns[4] = {kSolid, 0xCCCC, 0xFC78, 0xF8F8};   // solid, dotted, centre, dashed
+constexpr uint16_t Solid = 0xFFFF;
+constexpr uint16_t Patterns[4] = {Solid, 0xCCCC, 0xFC78, 0xF8F8};   // solid, dotted, centre, dashed
 constexpr uint16_t UserBitLn = 4;
 
 bool Up() { return Device().active && TheScreen().mode == Mode::Vga640x480x16; }
@@ -168,7 +168,7 @@ void DrawLetters(Screen& s, int x, int y, const std::string& text) {
             for (size_t k = 0; k < stroke.size(); ++k) {
                 const StrokePoint a = stroke[k == 0 ? 0 : k - 1], b = stroke[k];
                 if (k == 0 && stroke.size() > 1) continue;   // a single point is a dot
-                DrawLine(s, left + px(a.x), y + px(a.y), left + px(b.x), y + px(b.y), c, kSolid);
+                DrawLine(s, left + px(a.x), y + px(a.y), left + px(b.x), y + px(b.y), c, Solid);
             }
         }
         advanced += glyph.advance;
@@ -310,7 +310,7 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t /*thickness: lines are one pixel wide*/) {
     Canvas();
     if (style > UserBitLn) return;
-    Device().linePattern = style == UserBitLn ? pattern : kPatterns[style];
+    Device().linePattern = style == UserBitLn ? pattern : Patterns[style];
 }
 
 void Circle(int16_t x, int16_t y, uint16_t radius) {

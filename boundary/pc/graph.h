@@ -7,9 +7,11 @@
 namespace pc {
 
 // GraphResult codes.
+// NOLINTBEGIN(readability-identifier-naming): the graphics unit's own names
 constexpr int grOk = 0;
 constexpr int grNotDetected = -2;
 constexpr int grInvalidMode = -10;
+// NOLINTEND(readability-identifier-naming)
 
 constexpr int16_t Detect = 0;
 constexpr int16_t VGA = 9;

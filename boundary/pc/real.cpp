@@ -25,10 +25,10 @@ constexpr long double PowerOfTwo(int n) {
 // Splitting a long double after the 40 bits of the 6-byte real's significand: the splitter
 // is 2^(bits dropped) + 1. Below the limit its product cannot overflow; above it lies no
 // double.
-constexpr int kDroppedBits = std::numeric_limits<long double>::digits - 40;
-constexpr long double kSplitter = PowerOfTwo(kDroppedBits) + 1;
-constexpr long double kSplitLimit = std::numeric_limits<long double>::max() / kSplitter;
-static_assert(kSplitLimit > std::numeric_limits<double>::max(), "needs a long double wider than a double");
+constexpr int DroppedBits = std::numeric_limits<long double>::digits - 40;
+constexpr long double Splitter = PowerOfTwo(DroppedBits) + 1;
+constexpr long double SplitLimit = std::numeric_limits<long double>::max() / Splitter;
+static_assert(SplitLimit > std::numeric_limits<double>::max(), "needs a long double wider than a double");
 
 }  // namespace
 
@@ -43,11 +43,11 @@ int32_t RoundHalfEven(long double v) { return InRange(std::rint(v)); }
 double Real48(long double v) {
     // Zero keeps its sign; NaN, infinity and values beyond every double become what a double
     // makes of them.
-    if (!std::isnormal(v) || std::fabs(v) > kSplitLimit) return static_cast<double>(v);
+    if (!std::isnormal(v) || std::fabs(v) > SplitLimit) return static_cast<double>(v);
     // Veltkamp's splitting: the high part is v rounded to 40 bits, to nearest, ties to even,
     // in a few operations. A double holds it exactly in its normal range; below that it
     // becomes a subnormal.
-    const long double scaled = kSplitter * v;
+    const long double scaled = Splitter * v;
     const long double high = scaled + (v - scaled);
     return static_cast<double>(high);
 }

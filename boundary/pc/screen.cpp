@@ -25,7 +25,7 @@ Rgb6 EgaAsDac(uint8_t value) {
 uint8_t To8Bit(uint8_t level6) { return uint8_t((unsigned(level6 & 63) * 255 + 31) / 63); }
 
 // The grey ramp of registers 16..31.
-constexpr std::array<uint8_t, 16> kGreys{0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+constexpr std::array<uint8_t, 16> Greys{0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
 
 // One ring of 24 hues between the levels lo and hi: blue, up to magenta, red, yellow, green,
 // cyan and back towards blue, each side in four steps of a quarter (halves round down).
@@ -33,7 +33,7 @@ void AddHueRing(std::array<Rgb6, 256>& dac, int& next, int lo, int hi) {
     std::array<uint8_t, 5> step{};
     for (int k = 0; k <= 4; ++k) step[size_t(k)] = uint8_t((4 * lo + k * (hi - lo) + 1) / 4);
     auto put = [&](uint8_t r, uint8_t g, uint8_t b) { dac[size_t(next++)] = {r, g, b}; };
-    const uint8_t L = step[0], H = step[4];
+    const uint8_t L = step[0], H = step[4];  // NOLINT(readability-identifier-naming): the ramp's own names
     put(L, L, H);
     for (int k = 1; k <= 4; ++k) put(step[size_t(k)], L, H);       // red rises: to magenta
     for (int k = 3; k >= 0; --k) put(H, L, step[size_t(k)]);       // blue falls: to red
@@ -52,7 +52,7 @@ Rgb8 DacColour(Rgb6 c) { return {To8Bit(c.r), To8Bit(c.g), To8Bit(c.b)}; }
 void LoadDefaultDac(std::array<Rgb6, 256>& dac) {
     dac.fill(Rgb6{});
     for (size_t i = 0; i < 16; ++i) dac[i] = EgaAsDac(DefaultEgaPalette[i]);
-    for (size_t i = 0; i < 16; ++i) dac[16 + i] = {kGreys[i], kGreys[i], kGreys[i]};
+    for (size_t i = 0; i < 16; ++i) dac[16 + i] = {Greys[i], Greys[i], Greys[i]};
     // Three brightnesses, each in three saturations; 248..255 stay black.
     int next = 32;
     for (const auto& [hi, lows] : {std::pair{63, std::array{0, 31, 45}},

@@ -16,7 +16,7 @@ namespace pc {
 namespace {
 
 // The upper half of code page 866; the lower half is ASCII.
-constexpr std::array<char16_t, 128> kUpperHalf = {
+constexpr std::array<char16_t, 128> UpperHalf = {
     // 0x80..0x9F: А..Я
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
     0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
@@ -83,8 +83,8 @@ std::string RoundedFixed(double magnitude, int decimals) {
     std::frexp(magnitude, &exponent);
     const int fractionBits = std::max(0, std::numeric_limits<double>::digits - exponent);
     const int precision = std::max(decimals + 1, fractionBits);
-    constexpr int kIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
-    std::string fixed(static_cast<size_t>(kIntegerDigits + 1 + precision), '\0');
+    constexpr int integerDigits = std::numeric_limits<double>::max_exponent10 + 1;
+    std::string fixed(static_cast<size_t>(integerDigits + 1 + precision), '\0');
     // printf's fixed form is exact in every C library here (the browser's has no to_chars for
     // reals); the string's own terminator takes its closing NUL.
     const int length = std::snprintf(fixed.data(), fixed.size() + 1, "%.*f", precision, magnitude);
@@ -108,13 +108,13 @@ int HexDigit(char c) {
 }  // namespace
 
 char32_t UnicodeOf(uint8_t cp866) {
-    return cp866 < 0x80 ? char32_t{cp866} : char32_t{kUpperHalf[cp866 - 0x80]};
+    return cp866 < 0x80 ? char32_t{cp866} : char32_t{UpperHalf[cp866 - 0x80]};
 }
 
 std::optional<uint8_t> Cp866Of(char32_t codePoint) {
     if (codePoint < 0x80) return static_cast<uint8_t>(codePoint);
-    for (size_t k = 0; k < kUpperHalf.size(); ++k) {
-        if (kUpperHalf[k] == codePoint) return static_cast<uint8_t>(0x80 + k);
+    for (size_t k = 0; k < UpperHalf.size(); ++k) {
+        if (UpperHalf[k] == codePoint) return static_cast<uint8_t>(0x80 + k);
     }
     return std::nullopt;
 }

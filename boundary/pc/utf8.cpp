@@ -34,8 +34,8 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& i) {
         }
         c = (c << 6) | (next & 0x3F);
     }
-    constexpr char32_t Shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < Shortest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < shortest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         ++i;
         return std::nullopt;
     }
@@ -46,8 +46,8 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& i) {
 namespace {
 
 std::string Hex(uint8_t b) {
-    constexpr char Digits[] = "0123456789ABCDEF";
-    return std::string("\\x") + Digits[b >> 4] + Digits[b & 0x0F];
+    constexpr char digits[] = "0123456789ABCDEF";
+    return std::string("\\x") + digits[b >> 4] + digits[b & 0x0F];
 }
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }

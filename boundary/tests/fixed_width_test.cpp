@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr int32_t Min32 = std::numeric_limits<int32_t>::min();
+constexpr int32_t Max32 = std::numeric_limits<int32_t>::max();
 
 // Usable where the programs need constants.
 static_assert(pc::Add16(32767, 1) == -32768);
@@ -24,8 +24,8 @@ static_assert(pc::Mul32(65536, 65536) == 0);
 TEST(Wrap16, KeepsTheLow16BitsAsTwosComplement) {
     const std::pair<int32_t, int16_t> cases[] = {
         {0, 0},          {32767, 32767},   {32768, -32768}, {65535, -1},  {65536, 0},
-        {70000, 4464},   {-32768, -32768}, {-32769, 32767}, {-65536, 0},  {kMin32, 0},
-        {kMax32, -1},
+        {70000, 4464},   {-32768, -32768}, {-32769, 32767}, {-65536, 0},  {Min32, 0},
+        {Max32, -1},
     };
     for (const auto& [wide, kept] : cases) EXPECT_EQ(pc::Wrap16(wide), kept) << wide;
 }
@@ -63,9 +63,9 @@ TEST(Arithmetic16, ResultsWrapPastEitherEnd) {
 TEST(Arithmetic32, ResultsWrapPastEitherEnd) {
     ExpectWrapped<int32_t>({
         {2, 3, 5, -1, 6},
-        {kMax32, 1, kMin32, kMax32 - 1, kMax32},
-        {kMin32, 1, kMin32 + 1, kMax32, kMin32},
-        {kMin32, -1, kMax32, kMin32 + 1, kMin32},
+        {Max32, 1, Min32, Max32 - 1, Max32},
+        {Min32, 1, Min32 + 1, Max32, Min32},
+        {Min32, -1, Max32, Min32 + 1, Min32},
         {70000, 70000, 140000, 0, 605032704},   // 4.9e9 - 2^32
         {65536, -65536, 0, 131072, 0},
     }, pc::Add32, pc::Sub32, pc::Mul32);

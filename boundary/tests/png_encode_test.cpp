@@ -42,7 +42,7 @@ pc::Image Stripes(int width, int height) {
 
 pc::Image Decoded(const std::vector<uint8_t>& png) {
     const rasterlab::TempFolder folder;
-    const fs::path file = folder.path() / "decoded.png";
+    const fs::path file = folder.Path() / "decoded.png";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     pc::Image back;
     EXPECT_TRUE(pc::ReadPng(file.string(), back));
@@ -74,9 +74,9 @@ TEST(PngEncode, LibpngReadsBackEveryPicture) {
 }
 
 TEST(PngEncode, RunsAreCompressed) {
-    constexpr size_t Raw = 640 * 480;
-    EXPECT_LT(pc::EncodePng(Blank(640, 480, 16)).size(), Raw / 100);
-    EXPECT_LT(pc::EncodePng(Stripes(640, 480)).size(), Raw / 10);
+    constexpr size_t raw = 640 * 480;
+    EXPECT_LT(pc::EncodePng(Blank(640, 480, 16)).size(), raw / 100);
+    EXPECT_LT(pc::EncodePng(Stripes(640, 480)).size(), raw / 10);
 }
 
 TEST(PngEncode, WhatIsNoPictureGivesNoFile) {

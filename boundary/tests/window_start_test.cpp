@@ -20,7 +20,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }
+extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }  // NOLINT(readability-identifier-naming): LSan's hook
 
 namespace {
 
@@ -83,7 +83,7 @@ std::vector<std::string> Environment(const std::vector<std::string>& settings) {
 
 struct WindowStart : ::testing::TestWithParam<StartCase> {
     rasterlab::TempFolder folder;
-    const fs::path dir = folder.path();
+    const fs::path dir = folder.Path();
 
     std::vector<std::string> Settings() const {
         std::vector<std::string> settings;
@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct WindowRun : ::testing::Test {
     std::optional<xsession::VirtualX> x{std::in_place};
     rasterlab::TempFolder dirFolder, scratchFolder;
-    const fs::path dir = dirFolder.path();
-    const fs::path scratch = scratchFolder.path();
+    const fs::path dir = dirFolder.Path();
+    const fs::path scratch = scratchFolder.Path();
     rasterlab::ChildProcess run;
     xsession::XClient::Window window = 0;
 

@@ -26,7 +26,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }
+extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }  // NOLINT(readability-identifier-naming): LSan's hook
 
 namespace {
 
@@ -66,8 +66,8 @@ bool Appears(const fs::path& file) {
 struct WindowProgram : ::testing::Test {
     xsession::VirtualX x;
     rasterlab::TempFolder dirFolder, scratchFolder;
-    fs::path dir = dirFolder.path();
-    fs::path scratch = scratchFolder.path();
+    fs::path dir = dirFolder.Path();
+    fs::path scratch = scratchFolder.Path();
     std::string name;
     rasterlab::ChildProcess process;
     xsession::XClient::Window window = 0;
@@ -324,7 +324,7 @@ TEST(WindowShade3dClosed, EndsWithExitCode255EveryTimeOf200) {
     ASSERT_TRUE(fs::exists(Shade3d)) << Shade3d << " is not built";
     xsession::VirtualX x;
     const rasterlab::TempFolder folder;
-    const fs::path dir = folder.path();
+    const fs::path dir = folder.Path();
     std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), dir.string());
     if (xsession::Sanitized) {
         // LeakSanitizer's look at each of the 200 ends would take most of the test's time; the
@@ -422,7 +422,7 @@ TEST_F(WindowProgram, SlowMotionPausedHoldsTheProgramUntilItGoesOn) {
 struct Window : ::testing::Test {
     xsession::VirtualX x;
     rasterlab::TempFolder folder;
-    fs::path dir = folder.path();
+    fs::path dir = folder.Path();
     fs::path before = fs::current_path();
     std::unique_ptr<pc::Frontend> window;
     pc::Screen screen;

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr uint8_t kYellow = 14;
+constexpr uint8_t Yellow = 14;
 
-const std::string kTable = pc::CP("ок") + "p" + pc::CP("ужность (240 240  8)\r\n") +
+const std::string Table = pc::CP("ок") + "p" + pc::CP("ужность (240 240  8)\r\n") +
                            pc::CP("шаг") + "  x    y\r\n"
                            "0   240  248\r\n"
                            "0   240  248\r\n"
@@ -128,13 +128,13 @@ using CircrastProgram = ProgramRun;
 
 TEST_F(CircrastProgram, WritesItsStepTableByteForByte) {
     EXPECT_EQ(Run(&circrast::Program, "\nx"), 0);
-    EXPECT_EQ(ReadFile("result4.txt"), kTable);
+    EXPECT_EQ(ReadFile("result4.txt"), Table);
 }
 
 TEST_F(CircrastProgram, ReplacesAnOldTable) {
     std::ofstream("result4.txt") << std::string(5000, 'z');
     EXPECT_EQ(Run(&circrast::Program, "\nx"), 0);
-    EXPECT_EQ(ReadFile("result4.txt"), kTable);
+    EXPECT_EQ(ReadFile("result4.txt"), Table);
 }
 
 TEST_F(CircrastProgram, DrawsTheCentreAndTheImagesInYellowAndNothingElse) {
@@ -144,7 +144,7 @@ TEST_F(CircrastProgram, DrawsTheCentreAndTheImagesInYellowAndNothingElse) {
         for (const circrast::Point& p : circrast::Images(s, {240, 240})) expected.insert({p.x, p.y});
     const pc::Screen& screen = pc::TheScreen();
     ASSERT_EQ(screen.mode, pc::Mode::Vga640x480x16) << "the graphics screen stays up";
-    EXPECT_EQ(PixelsOf(screen, kYellow), expected);
+    EXPECT_EQ(PixelsOf(screen, Yellow), expected);
     EXPECT_EQ(expected.size(), 45u) << "the images of the points on the axes coincide in pairs";
     long lit = 0;
     for (uint8_t p : screen.pixels) lit += p != 0;
@@ -161,7 +161,7 @@ TEST_F(CircrastProgram, TheTableIsClosedOnlyAfterEnter) {
     EXPECT_TRUE(seen.atEnter->open) << "still open while Enter is awaited";
     EXPECT_EQ(seen.atEnter->size, -1) << "not under its name before it is whole";
     EXPECT_FALSE(seen.atKey->open) << "closed before the key is polled";
-    EXPECT_EQ(seen.atKey->size, long(kTable.size()));
+    EXPECT_EQ(seen.atKey->size, long(Table.size()));
     EXPECT_EQ(seen.atKey->files, 1) << "nothing is left beside it";
 }
 
@@ -171,7 +171,7 @@ TEST_F(CircrastProgram, WaitsForEnterThenForAKey) {
     EXPECT_EQ(Run(&circrast::Program, "abc"), 124) << "other keys go into the line";
     EXPECT_EQ(Run(&circrast::Program, "abc\n"), 124) << "the line is taken; the key is still to come";
     EXPECT_NE(notices.str().find("polls"), std::string::npos);
-    EXPECT_EQ(ReadFile("result4.txt"), kTable);
+    EXPECT_EQ(ReadFile("result4.txt"), Table);
     EXPECT_EQ(Run(&circrast::Program, "\n{wait 60000}{Esc}"), 0);
     EXPECT_GE(ProgramTime(), 60000u) << "the poll passes program time";
 }
@@ -182,7 +182,7 @@ TEST_F(CircrastProgram, ATableThatCannotBeMadeEndsItBeforeAnyDrawing) {
     EXPECT_NE(transcript.str().find("Runtime error 5 at"), std::string::npos) << transcript.str();
     const pc::Screen& screen = pc::TheScreen();
     EXPECT_EQ(screen.mode, pc::Mode::Vga640x480x16) << "in graphics mode";
-    EXPECT_TRUE(PixelsOf(screen, kYellow).empty());
+    EXPECT_TRUE(PixelsOf(screen, Yellow).empty());
     EXPECT_TRUE(fs::is_directory("result4.txt"));
 }
 
@@ -196,11 +196,11 @@ TEST_F(CircrastProgram, RunsAsItsExecutable) {
     std::string out, err;
     EXPECT_EQ(RunExecutable("circrast", "{snap traced}\n{snap closed}{wait 1000}{Space}", out, err), 0)
         << err;
-    EXPECT_EQ(ReadFile(dir / "result4.txt"), kTable);
+    EXPECT_EQ(ReadFile(dir / "result4.txt"), Table);
     const pc::Image traced = Snapshot("traced");
     ASSERT_EQ(traced.width, 640);
-    EXPECT_EQ(traced.index[size_t(248 * 640 + 240)], kYellow);
-    EXPECT_EQ(traced.index[size_t(240 * 640 + 240)], kYellow) << "the centre";
+    EXPECT_EQ(traced.index[size_t(248 * 640 + 240)], Yellow);
+    EXPECT_EQ(traced.index[size_t(240 * 640 + 240)], Yellow) << "the centre";
     EXPECT_EQ(traced.index[size_t(240 * 640 + 241)], 0);
     EXPECT_EQ(Snapshot("closed").index, traced.index);
     EXPECT_EQ(Snapshot("end").index, traced.index);

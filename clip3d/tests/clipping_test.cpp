@@ -175,13 +175,13 @@ TEST(Clip3dDisplayRule, PiecesFromCurrentCoordinates) {
     ASSERT_EQ(p1, (Vec3{50, 50, 50}));
     ASSERT_EQ(q2, (Vec3{50, -100, 50}));
 
-    EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{q1, q2, kDotted}}));
+    EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{q1, q2, Dotted}}));
     s.Inner = false;
-    EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{p1, q1, kSolid}, {q2, p2, kSolid}}));
+    EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{p1, q1, Solid}, {q2, p2, Solid}}));
     s.Clipped = false;
-    EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{p1, p2, kSolid}}));
+    EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{p1, p2, Solid}}));
     s.Inner = true;
-    EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{p1, p2, kSolid}}));
+    EXPECT_EQ(VisiblePieces(s), (std::vector<Piece>{{p1, p2, Solid}}));
 }
 
 TEST(Clip3dModeRule, KeysActOnlyOnAClippedExistingSegment) {

@@ -17,19 +17,19 @@ using e2e::Count;
 using e2e::Outcome;
 using e2e::RunClip3d;
 
-const std::string kMenu =
+const std::string Menu =
     "1. Создание тела\n2. Создание прямой\n3. Произвести отсечение\n"
     "4. Показать в граф. режиме\n5. Выход\n\nВаш выбор: ";
-const std::string kUnexpected = "Такого выбора мы не ожидали\n";
-const std::string kBadNumber = "Допущена ошибка при вводе! Повторите ввод.\n";
+const std::string Unexpected = "Такого выбора мы не ожидали\n";
+const std::string BadNumber = "Допущена ошибка при вводе! Повторите ввод.\n";
 // The X prompts have the Cyrillic capital Ha, not the Latin letter.
-const std::string kHa = "\u0425";
+const std::string Ha = "\u0425";
 
 TEST(Clip3dMenu, LayoutAndColoursAndTheWaitAfterAMessage) {
     // The script ends while the program waits for the key after the message.
     const Outcome run = RunClip3d("x\n");
     EXPECT_EQ(run.code, 124);
-    EXPECT_EQ(run.transcript, kMenu + "x\n\n" + kUnexpected);
+    EXPECT_EQ(run.transcript, Menu + "x\n\n" + Unexpected);
     const auto lines = pc::TextLines(pc::TheScreen());
     EXPECT_EQ(lines[0], "1. Создание тела");
     EXPECT_EQ(lines[3], "4. Показать в граф. режиме");
@@ -48,7 +48,7 @@ TEST(Clip3dMenu, LayoutAndColoursAndTheWaitAfterAMessage) {
 TEST(Clip3dMenu, FiveSaysGoodbyeAndEndsAtOnce) {
     const Outcome run = RunClip3d("5\n");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.transcript, kMenu + "5\nДо свидания :)\n");
+    EXPECT_EQ(run.transcript, Menu + "5\nДо свидания :)\n");
     const auto lines = pc::TextLines(pc::TheScreen());
     EXPECT_EQ(lines[0], "До свидания :)");
     for (int row = 1; row < pc::TextRows; ++row) EXPECT_EQ(lines[size_t(row)], "") << row;
@@ -59,35 +59,35 @@ TEST(Clip3dMenu, OnlyTheDigitsOneToFiveAct) {
     for (const char* answer : {"x", "A", "g", "0", "6", " 1", " 5", "", "Ж"}) {
         const Outcome run = RunClip3d(std::string(answer) + "\nk5\n");
         EXPECT_EQ(run.code, 0) << '"' << answer << '"';
-        EXPECT_EQ(Count(run.transcript, "\n\n" + kUnexpected), 1u) << '"' << answer << '"';
+        EXPECT_EQ(Count(run.transcript, "\n\n" + Unexpected), 1u) << '"' << answer << '"';
         EXPECT_EQ(Count(run.transcript, "Введите"), 0u) << answer;
-        EXPECT_EQ(Count(run.transcript, kMenu), 2u) << answer;
+        EXPECT_EQ(Count(run.transcript, Menu), 2u) << answer;
     }
 }
 
 TEST(Clip3dMenu, OnlyTheFirstCharacterCounts) {
     const Outcome run = RunClip3d("12\n1\n2\n3\n4\n5\n6\n5x\n");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.transcript, kMenu + "12\n" + "1. Создание тела\n" +
-                                  "Введите " + kHa + " координату левой точки: 1\n" +
+    EXPECT_EQ(run.transcript, Menu + "12\n" + "1. Создание тела\n" +
+                                  "Введите " + Ha + " координату левой точки: 1\n" +
                                   "Введите Y координату левой точки: 2\n" +
                                   "Введите Z координату левой точки: 3\n" +
-                                  "Введите " + kHa + " координату правой точки: 4\n" +
+                                  "Введите " + Ha + " координату правой точки: 4\n" +
                                   "Введите Y координату правой точки: 5\n" +
-                                  "Введите Z координату правой точки: 6\n" + kMenu +
+                                  "Введите Z координату правой точки: 6\n" + Menu +
                                   "5x\nДо свидания :)\n");
 }
 
 TEST(Clip3dMenu, SegmentDialogPromptsAndHeading) {
     const Outcome run = RunClip3d("2\n-1\n-2\n-3\n4\n5\n6\n5\n");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.transcript, kMenu + "2\n" + "2. Создание прямой\n" +
-                                  "Введите " + kHa + " координату первой точки: -1\n" +
+    EXPECT_EQ(run.transcript, Menu + "2\n" + "2. Создание прямой\n" +
+                                  "Введите " + Ha + " координату первой точки: -1\n" +
                                   "Введите Y координату первой точки: -2\n" +
                                   "Введите Z координату первой точки: -3\n" +
-                                  "Введите " + kHa + " координату второй точки: 4\n" +
+                                  "Введите " + Ha + " координату второй точки: 4\n" +
                                   "Введите Y координату второй точки: 5\n" +
-                                  "Введите Z координату второй точки: 6\n" + kMenu +
+                                  "Введите Z координату второй точки: 6\n" + Menu +
                                   "5\nДо свидания :)\n");
 }
 
@@ -96,7 +96,7 @@ TEST(Clip3dMenu, DialogHeadingIsWhiteOnAClearedScreenAndPromptsGrey) {
     EXPECT_EQ(run.code, 124);
     const auto lines = pc::TextLines(pc::TheScreen());
     EXPECT_EQ(lines[0], "1. Создание тела");
-    EXPECT_EQ(lines[1], "Введите " + kHa + " координату левой точки:");
+    EXPECT_EQ(lines[1], "Введите " + Ha + " координату левой точки:");
     EXPECT_EQ(lines[2], "");
     const pc::Screen& s = pc::TheScreen();
     EXPECT_EQ(s.At(0, 0).attr & 0x0F, 15);
@@ -108,13 +108,13 @@ TEST(Clip3dMenu, DialogHeadingIsWhiteOnAClearedScreenAndPromptsGrey) {
 TEST(Clip3dMenu, ARejectedItemLetsTheRestOfItsLineAnswerAtOnce) {
     const Outcome run = RunClip3d("1\nabc 7\n0\n0\n100\n100\n100\n5\n");
     EXPECT_EQ(run.code, 0);
-    const std::string x = "Введите " + kHa + " координату левой точки: ";
-    EXPECT_EQ(run.transcript, kMenu + "1\n1. Создание тела\n" + x + "abc 7\n" + kBadNumber + x +
+    const std::string x = "Введите " + Ha + " координату левой точки: ";
+    EXPECT_EQ(run.transcript, Menu + "1\n1. Создание тела\n" + x + "abc 7\n" + BadNumber + x +
                                   "Введите Y координату левой точки: 0\n" +
                                   "Введите Z координату левой точки: 0\n" +
-                                  "Введите " + kHa + " координату правой точки: 100\n" +
+                                  "Введите " + Ha + " координату правой точки: 100\n" +
                                   "Введите Y координату правой точки: 100\n" +
-                                  "Введите Z координату правой точки: 100\n" + kMenu +
+                                  "Введите Z координату правой точки: 100\n" + Menu +
                                   "5\nДо свидания :)\n");
 }
 
@@ -124,10 +124,10 @@ TEST(Clip3dMenu, NumbersAreSigned32BitAndRejectedOtherwise) {
     const Outcome run = RunClip3d(
         "1\n2147483648\n-2147483649\n12abc\n1.5\n\n  -2147483648 99\n2147483647\n$10\n0\n0\n0\n5\n");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(Count(run.transcript, kBadNumber), 4u);
+    EXPECT_EQ(Count(run.transcript, BadNumber), 4u);
     EXPECT_EQ(Count(run.transcript, "левой точки: "), 3u + 4u);
     // The empty line is skipped: the read waits for the next one.
-    EXPECT_NE(run.transcript.find(kBadNumber + "Введите " + kHa + " координату левой точки: \n  -2147483648 99\n"),
+    EXPECT_NE(run.transcript.find(BadNumber + "Введите " + Ha + " координату левой точки: \n  -2147483648 99\n"),
               std::string::npos)
         << run.transcript;
     EXPECT_EQ(Count(run.transcript, "Введите Z координату правой точки: 0\n"), 1u);
@@ -139,13 +139,13 @@ TEST(Clip3dMenu, ClippingAndShowNeedTheirObjects) {
     {
         const Outcome run = RunClip3d("3\nk4\nk5\n");
         EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(run.transcript, kMenu + "3\n" + noBoth + kMenu + "4\n" + neither + kMenu +
+        EXPECT_EQ(run.transcript, Menu + "3\n" + noBoth + Menu + "4\n" + neither + Menu +
                                       "5\nДо свидания :)\n");
     }
     {   // A segment alone cannot be clipped.
         const Outcome run = RunClip3d("2\n0\n0\n0\n1\n1\n1\n3\nk5\n");
         EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(Count(run.transcript, "3\n" + noBoth + kMenu), 1u);
+        EXPECT_EQ(Count(run.transcript, "3\n" + noBoth + Menu), 1u);
     }
     {   // Nor a body alone.
         const Outcome run = RunClip3d("1\n0\n0\n0\n1\n1\n1\n3\n");
@@ -155,7 +155,7 @@ TEST(Clip3dMenu, ClippingAndShowNeedTheirObjects) {
     {   // Both: clipping says nothing and waits for nothing.
         const Outcome run = RunClip3d("1\n0\n0\n0\n1\n1\n1\n2\n0\n0\n0\n1\n1\n1\n3\n5\n");
         EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(Count(run.transcript, "3\n" + kMenu + "5\n"), 1u);
+        EXPECT_EQ(Count(run.transcript, "3\n" + Menu + "5\n"), 1u);
     }
 }
 
@@ -165,7 +165,7 @@ TEST(Clip3dMenu, NoGraphicsIsAnsweredAndTheMenuComesBack) {
     EXPECT_EQ(Count(run.transcript, "4\nГрафический режим невозможен\n"), 1u);
     const Outcome again = RunClip3d("2\n0\n0\n0\n100\n100\n100\n4\n{Space}5\n", "", false);
     EXPECT_EQ(again.code, 0);
-    EXPECT_EQ(Count(again.transcript, "4\nГрафический режим невозможен\n" + kMenu + "5\n"), 1u);
+    EXPECT_EQ(Count(again.transcript, "4\nГрафический режим невозможен\n" + Menu + "5\n"), 1u);
 }
 
 TEST(Clip3dMenu, ATurnBeyond32BitsEndsWithRuntimeError207) {

@@ -13,11 +13,11 @@ namespace {
 using e2e::Pixel;
 using e2e::RunClip3d;
 
-constexpr int kRed = 4, kBlack = 0;
+constexpr int Red = 4, Black = 0;
 
 // Box (0,0,0)-(100,100,100) and segment (-50,50,50)-(150,50,50): on the screen the box is the
 // square x 320..420, y 200..300 and the segment runs down x = 370 from y 150 to 350.
-const std::string kBoxAndSegment = "1\n0\n0\n0\n100\n100\n100\n2\n-50\n50\n50\n150\n50\n50\n";
+const std::string BoxAndSegment = "1\n0\n0\n0\n100\n100\n100\n2\n-50\n50\n50\n150\n50\n50\n";
 // A snapshot of a drawn frame is due at a Delay end: a wait puts it past the look of the key.
 std::string Snap(const std::string& name) { return "{wait 150}{snap " + name + "}"; }
 
@@ -27,15 +27,15 @@ struct Clip3dShow : e2e::SnapshotFolder {
         int red = 0, black = 0;
         for (int y = y0; y <= y1; ++y) {
             const int c = Pixel(img, x, y);
-            if (c == kRed) ++red;
-            else if (c == kBlack) ++black;
+            if (c == Red) ++red;
+            else if (c == Black) ++black;
             else return "colour " + std::to_string(c) + " at y " + std::to_string(y);
         }
         return black == 0 ? "solid" : red == 0 ? "empty" : "dotted";
     }
     std::string Row(const pc::Image& img, int y, int x0, int x1) const {
         int red = 0, black = 0;
-        for (int x = x0; x <= x1; ++x) (Pixel(img, x, y) == kRed ? red : black)++;
+        for (int x = x0; x <= x1; ++x) (Pixel(img, x, y) == Red ? red : black)++;
         return black == 0 ? "solid" : red == 0 ? "empty" : "dotted";
     }
     // Pixels of a colour inside a rectangle.
@@ -49,7 +49,7 @@ struct Clip3dShow : e2e::SnapshotFolder {
 };
 
 TEST_F(Clip3dShow, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
-    const auto run = RunClip3d(kBoxAndSegment + "3\n4\n" + Snap("inner") + "s" + Snap("outer") + "a" +
+    const auto run = RunClip3d(BoxAndSegment + "3\n4\n" + Snap("inner") + "s" + Snap("outer") + "a" +
                                    Snap("inner2") + "d" + Snap("reset") + "s" + Snap("reset_s") +
                                    "{Esc}4\n" + Snap("again") + "{Esc}5\n",
                                dir.string());
@@ -65,7 +65,7 @@ TEST_F(Clip3dShow, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
     EXPECT_EQ(Column(inner, 420, 200, 300), "solid");
     // Inner clipping: only the part inside, dotted two on, two off from Q1 at y = 200.
     EXPECT_EQ(Column(inner, 370, 201, 299), "dotted");
-    for (int y = 201; y < 300; ++y) EXPECT_EQ(Pixel(inner, 370, y), (y - 200) % 4 < 2 ? kRed : kBlack) << y;
+    for (int y = 201; y < 300; ++y) EXPECT_EQ(Pixel(inner, 370, y), (y - 200) % 4 < 2 ? Red : Black) << y;
     EXPECT_EQ(Column(inner, 370, 140, 199), "empty");
     EXPECT_EQ(Column(inner, 370, 301, 360), "empty");
 
@@ -73,8 +73,8 @@ TEST_F(Clip3dShow, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
     EXPECT_EQ(Column(outer, 370, 150, 200), "solid");
     EXPECT_EQ(Column(outer, 370, 300, 350), "solid");
     EXPECT_EQ(Column(outer, 370, 201, 299), "empty");
-    EXPECT_EQ(Pixel(outer, 370, 149), kBlack);
-    EXPECT_EQ(Pixel(outer, 370, 351), kBlack);
+    EXPECT_EQ(Pixel(outer, 370, 149), Black);
+    EXPECT_EQ(Pixel(outer, 370, 351), Black);
     EXPECT_EQ(Row(outer, 200, 320, 420), "solid");
 
     EXPECT_TRUE(Same(Snapshot("inner2"), inner));
@@ -82,7 +82,7 @@ TEST_F(Clip3dShow, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
     // "d" drops the clipping: the whole segment solid, and "s" is ignored after it.
     const pc::Image reset = Snapshot("reset");
     EXPECT_EQ(Column(reset, 370, 150, 350), "solid");
-    EXPECT_EQ(Pixel(reset, 370, 149), kBlack);
+    EXPECT_EQ(Pixel(reset, 370, 149), Black);
     EXPECT_TRUE(Same(Snapshot("reset_s"), reset));
 
     // A new show without clipping again draws the segment whole.
@@ -90,7 +90,7 @@ TEST_F(Clip3dShow, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
 }
 
 TEST_F(Clip3dShow, LegendInTheDefaultFontWithCyrillic) {
-    RunClip3d(kBoxAndSegment + "4\n" + Snap("both") + "{Esc}2\n0\n0\n0\n10\n10\n10\n" +
+    RunClip3d(BoxAndSegment + "4\n" + Snap("both") + "{Esc}2\n0\n0\n0\n10\n10\n10\n" +
                   "5\n",
               dir.string());
     const pc::Image both = Snapshot("both");
@@ -115,8 +115,8 @@ TEST_F(Clip3dShow, ASegmentAloneTurnsAboutTheOriginWithAShortLegend) {
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image still = Snapshot("still");
     EXPECT_EQ(Row(still, 200, 220, 420), "solid");
-    EXPECT_EQ(Pixel(still, 219, 200), kBlack);
-    EXPECT_EQ(Pixel(still, 421, 200), kBlack);
+    EXPECT_EQ(Pixel(still, 219, 200), Black);
+    EXPECT_EQ(Pixel(still, 421, 200), Black);
     // Only "ESC - выход" and "d - сброс".
     EXPECT_GT(CountColour(still, 15, 30, 30, 200, 37), 20);
     EXPECT_EQ(CountColour(still, 8, 0, 0, 639, 479), 0);
@@ -126,12 +126,12 @@ TEST_F(Clip3dShow, ASegmentAloneTurnsAboutTheOriginWithAShortLegend) {
     const pc::Image later = Snapshot("later");
     EXPECT_FALSE(Same(later, Snapshot("x")));
     EXPECT_FALSE(Same(later, still));
-    EXPECT_EQ(Pixel(later, 320, 200), kRed);
-    EXPECT_EQ(Pixel(later, 420, 200), kBlack);
+    EXPECT_EQ(Pixel(later, 320, 200), Red);
+    EXPECT_EQ(Pixel(later, 420, 200), Black);
     int redOutsideLegend = 0, farthest = 0;
     for (int y = 140; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (Pixel(later, x, y) == kRed) {
+            if (Pixel(later, x, y) == Red) {
                 ++redOutsideLegend;
                 farthest = std::max(farthest, (x - 320) * (x - 320) + (y - 200) * (y - 200));
             }
@@ -159,7 +159,7 @@ TEST_F(Clip3dShow, TurningKeysAddADegreePerFrame) {
     // One "g": the next frame still draws angle 0, then each frame of 101 ms (the delay and a
     // poll that finds nothing) adds a degree; the first Delay end 1000 ms after the key shows
     // angle 9.
-    const auto run = RunClip3d(kBoxAndSegment + "4\n" + Snap("still") + "g{wait 1000}{snap nine}" +
+    const auto run = RunClip3d(BoxAndSegment + "4\n" + Snap("still") + "g{wait 1000}{snap nine}" +
                                    "GBHNJMD" + Snap("upper") + "{wait 500}{snap upper2}{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
@@ -169,7 +169,7 @@ TEST_F(Clip3dShow, TurningKeysAddADegreePerFrame) {
     box.Turn({9, 0, 0});
     // About X the screen rows stay; the columns are the turned Y plus 320.
     for (const TurnPoint& v : box.Vertex) {
-        EXPECT_EQ(Pixel(nine, v.Y + kOffsetY, v.X + kOffsetX), kRed) << v.Y + kOffsetY;
+        EXPECT_EQ(Pixel(nine, v.Y + OffsetY, v.X + OffsetX), Red) << v.Y + OffsetY;
     }
     // At 9 degrees: solid edges at x 313, 328 and 427, the hidden one at 412 dotted.
     EXPECT_EQ(Column(nine, 313, 200, 300), "solid");
@@ -180,8 +180,8 @@ TEST_F(Clip3dShow, TurningKeysAddADegreePerFrame) {
     EXPECT_EQ(Column(nine, 312, 195, 305), "empty");
     EXPECT_EQ(Row(nine, 200, 313, 427), "solid");
     // The segment turns with the box about the same pivot (50, 50, 50): its ends keep their rows.
-    EXPECT_EQ(Pixel(nine, 370, 150), kRed);
-    EXPECT_EQ(Pixel(nine, 370, 350), kRed);
+    EXPECT_EQ(Pixel(nine, 370, 150), Red);
+    EXPECT_EQ(Pixel(nine, 370, 350), Red);
 
     // Upper-case turning keys and "D" do nothing: the turn goes on at one degree a frame.
     const pc::Image upper = Snapshot("upper"), upper2 = Snapshot("upper2");
@@ -189,7 +189,7 @@ TEST_F(Clip3dShow, TurningKeysAddADegreePerFrame) {
 }
 
 TEST_F(Clip3dShow, ThreeTurnsAndThreeBackStop) {
-    const auto run = RunClip3d(kBoxAndSegment + "4\n" + Snap("still") + "ggg" + Snap("moving") +
+    const auto run = RunClip3d(BoxAndSegment + "4\n" + Snap("still") + "ggg" + Snap("moving") +
                                    "bbb{wait 400}{snap stopped}{wait 700}{snap stopped2}" + "d" +
                                    Snap("reset") + "{Esc}5\n",
                                dir.string());
@@ -203,7 +203,7 @@ TEST_F(Clip3dShow, ThreeTurnsAndThreeBackStop) {
 
 TEST_F(Clip3dShow, AnExtendedKeyIsTwoKeysAndDelsSecondCodeIsS) {
     // Del comes as 0, then its scan code 83, the letter "S": outer clipping.
-    const auto run = RunClip3d(kBoxAndSegment + "3\n4\n{Del}" + Snap("del") + "{Up}{Left}" +
+    const auto run = RunClip3d(BoxAndSegment + "3\n4\n{Del}" + Snap("del") + "{Up}{Left}" +
                                    Snap("arrows") + "{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
@@ -216,13 +216,13 @@ TEST_F(Clip3dShow, AnExtendedKeyIsTwoKeysAndDelsSecondCodeIsS) {
 
 TEST_F(Clip3dShow, ARebuiltBodyKeepsTheOldClipping) {
     // Clip by the cube, then a box twice as wide across Y: the old clip points stay.
-    const auto run = RunClip3d(kBoxAndSegment + "3\n1\n0\n-100\n0\n100\n200\n100\n4\n" + Snap("old") +
+    const auto run = RunClip3d(BoxAndSegment + "3\n1\n0\n-100\n0\n100\n200\n100\n4\n" + Snap("old") +
                                    "{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image old = Snapshot("old");
     EXPECT_EQ(Row(old, 200, 220, 520), "solid");
-    for (int y = 201; y < 300; ++y) EXPECT_EQ(Pixel(old, 370, y), (y - 200) % 4 < 2 ? kRed : kBlack) << y;
+    for (int y = 201; y < 300; ++y) EXPECT_EQ(Pixel(old, 370, y), (y - 200) % 4 < 2 ? Red : Black) << y;
     EXPECT_EQ(Column(old, 370, 150, 199), "empty");
 }
 
@@ -234,8 +234,8 @@ TEST_F(Clip3dShow, OnlyTheLow16BitsOfACoordinateReachTheScreen) {
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image wrapped = Snapshot("wrapped");
     EXPECT_EQ(Row(wrapped, 400, 370, 470), "solid");
-    EXPECT_EQ(Pixel(wrapped, 369, 400), kBlack);
-    EXPECT_EQ(Pixel(wrapped, 471, 400), kBlack);
+    EXPECT_EQ(Pixel(wrapped, 369, 400), Black);
+    EXPECT_EQ(Pixel(wrapped, 471, 400), Black);
 }
 
 }  // namespace

@@ -115,27 +115,27 @@ class Help : public InTempFolder, public ::testing::WithParamInterface<Program> 
 protected:
     void SetUp() override {
         ASSERT_EQ(rasterlab::RunBuilt(dir, GetParam().name, "", "--help"), 0);
-        text = rasterlab::ReadFile(dir / "out.txt");
-        lines = Lines(text);
-        ASSERT_FALSE(lines.empty());
+        text_ = rasterlab::ReadFile(dir / "out.txt");
+        lines_ = Lines(text_);
+        ASSERT_FALSE(lines_.empty());
     }
 
-    std::string text;
-    std::vector<std::string> lines;
+    std::string text_;
+    std::vector<std::string> lines_;
 };
 
 TEST_P(Help, OpensWithWhatItShowsThenKeysFilesExitCodesAndSettings) {
     const std::string opening = std::string(GetParam().name) + ": ";
-    EXPECT_EQ(lines[0].compare(0, opening.size(), opening), 0) << lines[0];
-    EXPECT_GT(lines[0].size(), opening.size() + 10) << "says what it shows";
+    EXPECT_EQ(lines_[0].compare(0, opening.size(), opening), 0) << lines_[0];
+    EXPECT_GT(lines_[0].size(), opening.size() + 10) << "says what it shows";
 
     size_t previous = 0;
     for (const char* heading : {"Keys:", "Files:", "Exit codes:", "Settings:"}) {
-        const size_t at = Find(lines, heading);
-        ASSERT_LT(at, lines.size()) << heading;
+        const size_t at = Find(lines_, heading);
+        ASSERT_LT(at, lines_.size()) << heading;
         EXPECT_GT(at, previous) << heading << " out of order";
-        EXPECT_TRUE(lines[at - 1].empty()) << heading << " starts a section";
-        EXPECT_FALSE(at + 1 < lines.size() && lines[at + 1].empty()) << heading << " is empty";
+        EXPECT_TRUE(lines_[at - 1].empty()) << heading << " starts a section";
+        EXPECT_FALSE(at + 1 < lines_.size() && lines_[at + 1].empty()) << heading << " is empty";
         previous = at;
     }
 }
@@ -146,31 +146,31 @@ TEST_P(Help, NamesEveryExitCodeItCanGiveAndNoOther) {
     std::set<int> expected = documented.everyProgramsCodes;
     expected.insert(documented.runtimeErrors.begin(), documented.runtimeErrors.end());
 
-    const std::vector<int> rows = ExitCodeRows(lines);
+    const std::vector<int> rows = ExitCodeRows(lines_);
     EXPECT_EQ(std::set<int>(rows.begin(), rows.end()), expected);
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     // The note on the run-time error report names exactly the program's run-time errors.
-    const size_t note = LineWith(lines, "Run-time error");
+    const size_t note = LineWith(lines_, "Run-time error");
     if (documented.runtimeErrors.empty()) {
-        EXPECT_EQ(note, lines.size());
+        EXPECT_EQ(note, lines_.size());
     } else {
-        ASSERT_LT(note, lines.size());
-        EXPECT_EQ(NumbersIn(lines[note]), documented.runtimeErrors) << lines[note];
+        ASSERT_LT(note, lines_.size());
+        EXPECT_EQ(NumbersIn(lines_[note]), documented.runtimeErrors) << lines_[note];
     }
 }
 
 TEST_P(Help, NamesTheSettingsThatApplyAndTheWindowKeys) {
-    const size_t settings = Find(lines, "Settings:");
+    const size_t settings = Find(lines_, "Settings:");
     for (const char* setting : {"RASTERLAB_DISPLAY=", "RASTERLAB_INPUT=", "RASTERLAB_SNAPSHOTS=", "RASTERLAB_RECORD=",
                                 "RASTERLAB_RECORD_STEP=", "RASTERLAB_SLOW="}) {
-        const size_t at = LineWith(lines, setting);
-        EXPECT_LT(at, lines.size()) << setting;
+        const size_t at = LineWith(lines_, setting);
+        EXPECT_LT(at, lines_.size()) << setting;
         EXPECT_GT(at, settings) << setting;
     }
-    EXPECT_EQ(text.find("RASTERLAB_GRAPHICS") != std::string::npos, GetParam().graphicsUnit);
-    EXPECT_NE(text.find("rasterlab-" + std::string(GetParam().name) + "-N.png"), std::string::npos);
+    EXPECT_EQ(text_.find("RASTERLAB_GRAPHICS") != std::string::npos, GetParam().graphicsUnit);
+    EXPECT_NE(text_.find("rasterlab-" + std::string(GetParam().name) + "-N.png"), std::string::npos);
     for (const char* key : {"F12", "Alt+Enter", "Ctrl+Break", "Alt+M", "Alt+S", "Alt+Up", "Alt+Down", "Alt+P", "Alt+N"})
-        EXPECT_NE(text.find(key), std::string::npos) << key;
+        EXPECT_NE(text_.find(key), std::string::npos) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, Help, ::testing::ValuesIn(Programs),

@@ -188,7 +188,7 @@ TEST(HorizonAxisTest, TheThreeLinesOfTheStartView) {
 }
 
 // The view of the plot under way; the chosen-height surface below reads it too.
-ViewSettings PlotView;
+ViewSettings plotView;
 
 // Plots on the screen of a fresh headless machine with the graphics device up.
 class HorizonPlotTest : public ::testing::Test {
@@ -198,7 +198,7 @@ protected:
         int16_t driver = pc::VGA, mode = pc::VGAHi;
         pc::InitGraph(driver, mode, "");
         ASSERT_EQ(pc::GraphResult(), pc::grOk);
-        PlotView = ViewSettings{};
+        plotView = ViewSettings{};
     }
 
     static bool White(int x, int y) { return pc::TheScreen().Pixel(x, y) == 15; }
@@ -213,30 +213,30 @@ protected:
 
     // A view that puts every grid point into the column ScreenOriginX (both axes upright).
     static void OneColumnView(int16_t column) {
-        PlotView.AxisAngleX = PlotView.AxisAngleY = 1.5707963267948966;   // pi/2: cos ~ 6e-17
-        PlotView.ScreenOriginX = column;
-        PlotView.DrawAxes = false;
+        plotView.AxisAngleX = plotView.AxisAngleY = 1.5707963267948966;   // pi/2: cos ~ 6e-17
+        plotView.ScreenOriginX = column;
+        plotView.DrawAxes = false;
     }
 
     std::ostringstream transcript_, notices_;
 };
 
 // A surface that puts grid point (x, y) at a chosen height; with scales 1, u = x and v = y.
-std::map<std::pair<int, int>, int> Heights;
+std::map<std::pair<int, int>, int> heights;
 Real AtChosenHeight(Real u, Real v) {
     const int16_t x = int16_t(u), y = int16_t(v);
-    return Heights.at({x, y}) - PlotView.ScreenOriginY + RowOffset(PlotView, x, y);
+    return heights.at({x, y}) - plotView.ScreenOriginY + RowOffset(plotView, x, y);
 }
 int RowOfHeight(int h) { return 2 * 240 - h; }
 
 TEST_F(HorizonPlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
-    PlotView.DrawAxes = false;
-    PlotSurface(PlotView, RippleUp, Scale017, Scale017, 200);
+    plotView.DrawAxes = false;
+    PlotSurface(plotView, RippleUp, Scale017, Scale017, 200);
     std::set<std::pair<int, int>> grid;
     for (int x = -170; x <= 170; x += 5)
         for (int y = -170; y <= 170; ++y) {
             const ProjectedPoint p =
-                ProjectPoint(PlotView, {RippleUp, Scale017, Scale017, 200}, int16_t(x), int16_t(y));
+                ProjectPoint(plotView, {RippleUp, Scale017, Scale017, 200}, int16_t(x), int16_t(y));
             grid.insert({p.column, p.row});
         }
     const auto white = WhitePixels();
@@ -250,8 +250,8 @@ TEST_F(HorizonPlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
 }
 
 TEST_F(HorizonPlotTest, QuarticSaddleRunsOffTheTopAndTheBottomOfTheScreen) {
-    PlotView.DrawAxes = false;
-    PlotSurface(PlotView, QuarticSaddle, Scale01, Scale01, 100);
+    plotView.DrawAxes = false;
+    PlotSurface(plotView, QuarticSaddle, Scale01, Scale01, 100);
     bool top = false, bottom = false;
     for (int x = 0; x < 640; ++x) {
         top = top || White(x, 0);
@@ -262,19 +262,19 @@ TEST_F(HorizonPlotTest, QuarticSaddleRunsOffTheTopAndTheBottomOfTheScreen) {
 }
 
 TEST_F(HorizonPlotTest, ThePlotDrawsOverTheScreenWithoutClearingIt) {
-    PlotView.GridXFrom = 1;   // an empty grid
-    PlotView.GridXTo = 0;
-    PlotView.DrawAxes = false;
+    plotView.GridXFrom = 1;   // an empty grid
+    plotView.GridXTo = 0;
+    plotView.DrawAxes = false;
     pc::PutPixel(10, 10, 4);
-    PlotSurface(PlotView, RippleUp, Scale017, Scale017, 200);
+    PlotSurface(plotView, RippleUp, Scale017, Scale017, 200);
     EXPECT_EQ(pc::TheScreen().Pixel(10, 10), 4);
     EXPECT_EQ(WhitePixels().size(), 0u);
 }
 
 TEST_F(HorizonPlotTest, TheAxesAreTheVerticalAndTwoObliqueLinesThroughTheOrigin) {
-    PlotView.GridXFrom = 1;   // an empty grid: only the axes are drawn
-    PlotView.GridXTo = 0;
-    PlotSurface(PlotView, RippleUp, Scale017, Scale017, 200);
+    plotView.GridXFrom = 1;   // an empty grid: only the axes are drawn
+    plotView.GridXTo = 0;
+    PlotSurface(plotView, RippleUp, Scale017, Scale017, 200);
     // The oblique lines run from (-1528, 1005) to (2168, -525) and mirrored: y = 240 -+ (x - 320)*1530/3696.
     auto near = [](int y, double ideal) { return std::abs(y - ideal) <= 1.0; };
     for (int y = 0; y < 480; ++y) EXPECT_TRUE(White(320, y)) << y;
@@ -296,10 +296,10 @@ TEST_F(HorizonPlotTest, TheAxesAreTheVerticalAndTwoObliqueLinesThroughTheOrigin)
 }
 
 TEST_F(HorizonPlotTest, NoLinesWithDrawAxesFalse) {
-    PlotView.GridXFrom = 1;
-    PlotView.GridXTo = 0;
-    PlotView.DrawAxes = false;
-    PlotSurface(PlotView, RippleUp, Scale017, Scale017, 200);
+    plotView.GridXFrom = 1;
+    plotView.GridXTo = 0;
+    plotView.DrawAxes = false;
+    PlotSurface(plotView, RippleUp, Scale017, Scale017, 200);
     EXPECT_EQ(WhitePixels().size(), 0u);
 }
 
@@ -308,12 +308,12 @@ TEST_F(HorizonPlotTest, NoLinesWithDrawAxesFalse) {
 // y-first it would show.
 TEST_F(HorizonPlotTest, TheGridIsWalkedLineByLineOfConstantX) {
     OneColumnView(320);
-    PlotView.GridXFrom = 0;
-    PlotView.GridXTo = 5;
-    PlotView.GridYFrom = 0;
-    PlotView.GridYTo = 1;
-    Heights = {{{0, 0}, 300}, {{0, 1}, 200}, {{5, 0}, 250}, {{5, 1}, 350}};
-    PlotSurface(PlotView, AtChosenHeight, 1, 1, 1);
+    plotView.GridXFrom = 0;
+    plotView.GridXTo = 5;
+    plotView.GridYFrom = 0;
+    plotView.GridYTo = 1;
+    heights = {{{0, 0}, 300}, {{0, 1}, 200}, {{5, 0}, 250}, {{5, 1}, 350}};
+    PlotSurface(plotView, AtChosenHeight, 1, 1, 1);
     EXPECT_TRUE(White(320, RowOfHeight(300)));
     EXPECT_TRUE(White(320, RowOfHeight(200)));
     EXPECT_FALSE(White(320, RowOfHeight(250)));
@@ -328,11 +328,11 @@ TEST_F(HorizonPlotTest, RowsOffTheScreenStillEnterTheHorizons) {
     for (const Case& c : cases) {
         pc::ClearDevice();
         OneColumnView(200);
-        PlotView.GridXFrom = PlotView.GridXTo = 0;
-        PlotView.GridYFrom = 0;
-        PlotView.GridYTo = 2;
-        Heights = {{{0, 0}, c.offScreen}, {{0, 1}, c.drawn}, {{0, 2}, c.hidden}};
-        PlotSurface(PlotView, AtChosenHeight, 1, 1, 1);
+        plotView.GridXFrom = plotView.GridXTo = 0;
+        plotView.GridYFrom = 0;
+        plotView.GridYTo = 2;
+        heights = {{{0, 0}, c.offScreen}, {{0, 1}, c.drawn}, {{0, 2}, c.hidden}};
+        PlotSurface(plotView, AtChosenHeight, 1, 1, 1);
         EXPECT_TRUE(White(200, RowOfHeight(c.drawn))) << c.offScreen;
         EXPECT_FALSE(White(200, RowOfHeight(c.hidden))) << c.offScreen;
         EXPECT_EQ(WhitePixels().size(), 1u) << c.offScreen;
@@ -346,10 +346,10 @@ TEST_F(HorizonPlotTest, OnlyColumns1ToGetMaxXArePlotted) {
     for (const auto& [column, plotted] : cases) {
         pc::ClearDevice();
         OneColumnView(column);
-        PlotView.GridXFrom = PlotView.GridXTo = 0;
-        PlotView.GridYFrom = PlotView.GridYTo = 0;
-        Heights = {{{0, 0}, 240}};
-        PlotSurface(PlotView, AtChosenHeight, 1, 1, 1);
+        plotView.GridXFrom = plotView.GridXTo = 0;
+        plotView.GridYFrom = plotView.GridYTo = 0;
+        heights = {{{0, 0}, 240}};
+        PlotSurface(plotView, AtChosenHeight, 1, 1, 1);
         EXPECT_EQ(WhitePixels().size(), plotted ? 1u : 0u) << column;
         if (plotted) {
             EXPECT_TRUE(White(column, 240)) << column;

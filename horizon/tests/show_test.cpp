@@ -73,7 +73,7 @@ TEST(HorizonShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
     const rasterlab::TempFolder dir;
     std::string script;
     for (int k = 1; k <= 7; ++k) script += "{snap s" + std::to_string(k) + "}x";
-    const ShowRun run = RunShow(script, dir.path().string());
+    const ShowRun run = RunShow(script, dir.Path().string());
     EXPECT_EQ(run.code, 0) << run.notices;
     EXPECT_EQ(run.transcript, "");
     EXPECT_EQ(run.notices, "");
@@ -82,7 +82,7 @@ TEST(HorizonShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
     for (int k = 1; k <= 7; ++k) {
         SCOPED_TRACE("surface " + std::to_string(k));
         pc::Image snap;
-        ASSERT_TRUE(pc::ReadPng((dir.path() / (std::string("s") + std::to_string(k) + ".png")).string(), snap));
+        ASSERT_TRUE(pc::ReadPng((dir.Path() / (std::string("s") + std::to_string(k) + ".png")).string(), snap));
         ASSERT_EQ(snap.width, 640);
         ASSERT_EQ(snap.height, 480);
         ASSERT_EQ(snap.palette.size(), 16u);
@@ -102,17 +102,17 @@ TEST(HorizonShowTest, SevenSurfacesInOrderEachSnappedAtItsPrompt) {
     }
     // The end: the text screen is back.
     pc::Image end;
-    ASSERT_TRUE(pc::ReadPng((dir.path() / "end.png").string(), end));
+    ASSERT_TRUE(pc::ReadPng((dir.Path() / "end.png").string(), end));
     EXPECT_EQ(end.height, 400);
-    EXPECT_TRUE(fs::exists(dir.path() / "end.txt"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "end.txt"));
 }
 
 TEST(HorizonShowTest, ThePromptIsDrawnOverTheSurfaceAndItsAxes) {
     const rasterlab::TempFolder dir;
-    const ShowRun run = RunShow("{snap first}xxxxxxx", dir.path().string());
+    const ShowRun run = RunShow("{snap first}xxxxxxx", dir.Path().string());
     ASSERT_EQ(run.code, 0);
     pc::Image snap;
-    ASSERT_TRUE(pc::ReadPng((dir.path() / "first.png").string(), snap));
+    ASSERT_TRUE(pc::ReadPng((dir.Path() / "first.png").string(), snap));
     // Rows 10 to 17 hold the prompt's 8x8 letters, 35 of them from column 0; nothing of the
     // surface reaches so high, so only the letters and the axis at column 320 are white there.
     int letters = 0;
@@ -140,20 +140,20 @@ TEST(HorizonShowTest, ATwoPartKeyCountsAsTwoPresses) {
     EXPECT_EQ(RunShow("{F1}{Down}{PgDn}x").code, 0);
 
     const rasterlab::TempFolder dir;
-    ASSERT_EQ(RunShow("{Up}{snap after}xxxxx", dir.path().string()).code, 0);
+    ASSERT_EQ(RunShow("{Up}{snap after}xxxxx", dir.Path().string()).code, 0);
     pc::Image snap;
-    ASSERT_TRUE(pc::ReadPng((dir.path() / "after.png").string(), snap));
+    ASSERT_TRUE(pc::ReadPng((dir.Path() / "after.png").string(), snap));
     EXPECT_TRUE(snap.index == Rendered(Surfaces[2]).index);
 }
 
 TEST(HorizonShowTest, WithoutGraphicsTheMessageAndExitCode1) {
     const rasterlab::TempFolder dir;
-    const ShowRun run = RunShow("xxxxxxx", dir.path().string(), false);
+    const ShowRun run = RunShow("xxxxxxx", dir.Path().string(), false);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.transcript, "Graph Error! Can not find \"VGA.DRV\"\n");
     // Nothing was drawn: the text screen shows the message.
     pc::Image end;
-    ASSERT_TRUE(pc::ReadPng((dir.path() / "end.png").string(), end));
+    ASSERT_TRUE(pc::ReadPng((dir.Path() / "end.png").string(), end));
     EXPECT_EQ(end.height, 400);
 }
 
@@ -177,7 +177,7 @@ Executed Execute(const fs::path& workDir, const std::string& settings, const std
 
 TEST(HorizonProgramTest, TheExecutableWithGraphicsOff) {
     const rasterlab::TempFolder dir;
-    const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_GRAPHICS=off", "</dev/null");
+    const Executed run = Execute(dir.Path(), "RASTERLAB_DISPLAY=headless RASTERLAB_GRAPHICS=off", "</dev/null");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "Graph Error! Can not find \"VGA.DRV\"\n");
 }
@@ -185,21 +185,21 @@ TEST(HorizonProgramTest, TheExecutableWithGraphicsOff) {
 TEST(HorizonProgramTest, TheExecutableRunsTheShowFromAScript) {
     const rasterlab::TempFolder dir;
     {
-        std::FILE* f = std::fopen((dir.path() / "keys.txt").c_str(), "w");
+        std::FILE* f = std::fopen((dir.Path() / "keys.txt").c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs("{snap one}x{wait 500}x{Space}{Esc}{Enter}ab", f);
         std::fclose(f);
     }
-    const Executed run = Execute(dir.path(), "RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=keys.txt RASTERLAB_SNAPSHOTS=snaps");
+    const Executed run = Execute(dir.Path(), "RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=keys.txt RASTERLAB_SNAPSHOTS=snaps");
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(fs::exists(dir.path() / "snaps" / "one.png"));
-    EXPECT_TRUE(fs::exists(dir.path() / "snaps" / "end.png"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "snaps" / "one.png"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "snaps" / "end.png"));
 }
 
 TEST(HorizonProgramTest, HelpNamesTheKeysAndSettings) {
     const rasterlab::TempFolder dir;
-    const Executed run = Execute(dir.path(), "", "--help");
+    const Executed run = Execute(dir.Path(), "", "--help");
     EXPECT_EQ(run.code, 0);
     for (const char* word : {"horizon", "floating-horizon", "key", "RASTERLAB_DISPLAY", "RASTERLAB_INPUT",
                              "RASTERLAB_SNAPSHOTS", "RASTERLAB_GRAPHICS"})

@@ -67,7 +67,7 @@ struct MethodCase {
 void PrintTo(const MethodCase& c, std::ostream* os) { *os << c.name; }
 
 using linerast::XPiece;
-const MethodCase kMethodCases[] = {
+const MethodCase MethodCases[] = {
     {"DdaShallow", Dda, XPiece::Real, {0, 0, 8, 2}, 3,
      {"1  (0.500,0.500)  (1 , 1)", "2  (1.500,0.750)  (2 , 1)", "3  (2.500,1.000)  (3 , 1)",
       "4  (3.500,1.250)  (4 , 1)", "5  (4.500,1.500)  (5 , 2)", "6  (5.500,1.750)  (6 , 2)",
@@ -124,7 +124,7 @@ TEST_P(MethodTable, RecordsItsStepsAndDrawsItsPixels) {
     EXPECT_EQ(PixelsOf(c.colour), Sorted(c.pixels));
 }
 
-INSTANTIATE_TEST_SUITE_P(Segments, MethodTable, ::testing::ValuesIn(kMethodCases),
+INSTANTIATE_TEST_SUITE_P(Segments, MethodTable, ::testing::ValuesIn(MethodCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Methods, CoincidingEndsMakeNoStep) {
@@ -153,7 +153,7 @@ struct WrapCase {
 };
 void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
-const WrapCase kWrapCases[] = {
+const WrapCase WrapCases[] = {
     {"XExtentWraps", {0, 0, -32768, 50}, 50},
     {"YExtentWraps", {0, 0, 50, -32768}, 50},
     {"BothExtentsWrap", {0, 0, -32768, -32768}, 0},
@@ -167,7 +167,7 @@ TEST_P(WrapTable, DdaStepsAsBresenhamDoes) {
     EXPECT_EQ(linerast::TraceBresenham(c.segment, 5).size(), c.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extents, WrapTable, ::testing::ValuesIn(kWrapCases),
+INSTANTIATE_TEST_SUITE_P(Extents, WrapTable, ::testing::ValuesIn(WrapCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Methods, LongSegmentsAreRecordedWhole) {

@@ -13,13 +13,13 @@ using rotate2d::Brick;
 
 Brick Of(std::array<rotate2d::Point, 9> points) { return Brick{points}; }
 
-const Brick kStart = Of({{{213, 159}, {266, 159}, {236, 178}, {183, 178}, {183, 337},
+const Brick Start = Of({{{213, 159}, {266, 159}, {236, 178}, {183, 178}, {183, 337},
                           {236, 337}, {266, 318}, {213, 318}, {213, 159}}});
 
 TEST(Rotate2dBuildBrick, PlacesTheFrontAndTheShiftedBackFace) {
     Brick b;
     rotate2d::BuildBrick(213, 159, 53, 19, 159, 30, b);
-    EXPECT_EQ(b, kStart);
+    EXPECT_EQ(b, Start);
 }
 
 TEST(Rotate2dBuildBrick, WrapsIn16Bits) {
@@ -37,14 +37,14 @@ TEST(Rotate2dStepAngle, IsTheNearest40BitValueOfAFifth) {
 }
 
 TEST(Rotate2dTurnBrick, FirstStepAboutTheCentre) {
-    Brick b = kStart;
+    Brick b = Start;
     rotate2d::TurnBrick(b, rotate2d::StepAngle(), 266, 182);
     EXPECT_EQ(b, Of({{{219, 149}, {271, 159}, {237, 172}, {185, 162}, {154, 317}, {206, 328},
                       {239, 315}, {187, 305}, {219, 149}}}));
 }
 
 TEST(Rotate2dTurnBrick, RoundingErrorsAddUpOverAPass) {
-    Brick b = kStart;
+    Brick b = Start;
     for (int step = 0; step < rotate2d::StepsPerPass; ++step) {
         rotate2d::TurnBrick(b, rotate2d::StepAngle(), 266, 182);
         EXPECT_EQ(b(9), b(1)) << "after step " << step + 1;

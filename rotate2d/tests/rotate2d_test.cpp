@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint8_t kCyan = 3, kRed = 4;
+constexpr uint8_t Cyan = 3, Red = 4;
 
 uint8_t At(const pc::Image& img, int x, int y) { return img.index[size_t(y * img.width + x)]; }
 
@@ -27,7 +27,7 @@ rotate2d::Brick Turned(int steps) {
 
 // The screen of the animation: the hint and the figure after stepsShown steps.
 void HintAndFigure() {
-    pc::SetColor(kCyan);
+    pc::SetColor(Cyan);
     pc::OutTextXY(180, 450, pc::CP("Для выхода нажмите клавишу!!!"));
     rotate2d::DrawBrick(Turned(stepsShown));
 }
@@ -39,7 +39,7 @@ pc::Image Animation(int steps) {
 
 void StartScreen() {
     rotate2d::DrawBrick(Turned(0));
-    pc::PutPixel(266, 182, kRed);
+    pc::PutPixel(266, 182, Red);
 }
 
 TEST(Rotate2dScreen, BuildsTheFigureAndItsCentreFromTheScreenSize) {
@@ -60,8 +60,8 @@ TEST_F(Rotate2dProgram, ShowsTheFigureAndItsRedCentreForThirtySeconds) {
     EXPECT_EQ(ProgramTime(), 32000u) << "30 s to the hint, 2 s for the first step";
     const pc::Image start = Snapshot("start");
     EXPECT_EQ(start.index, Drawn(&StartScreen).index) << "no hint yet";
-    EXPECT_EQ(At(start, 266, 182), kRed);
-    EXPECT_EQ(At(start, 266, 181), kCyan) << "the mark sits on the front face's edge";
+    EXPECT_EQ(At(start, 266, 182), Red);
+    EXPECT_EQ(At(start, 266, 181), Cyan) << "the mark sits on the front face's edge";
     EXPECT_EQ(Snapshot("end").index, Animation(1).index);
 }
 
@@ -82,7 +82,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 // Program time: 30 s, then 2 s per step and 1 ms for each poll that finds nothing; a pass's
 // 31st step is not followed by the inner poll, only by the outer one.
-const KeyCase kKeyCases[] = {
+const KeyCase KeyCases[] = {
     {"during_the_third_step", 35000, 3, 36002},
     {"at_the_end_of_the_first_step", 32000, 1, 32000},
     {"just_after_the_first_step", 32001, 2, 34001},
@@ -101,7 +101,7 @@ TEST_P(Rotate2dKeys, EndTheProgramAfterTheStepUnderWay) {
     EXPECT_EQ(Snapshot("last").index, Animation(c.stepsShown).index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Rotate2dKeys, testing::ValuesIn(kKeyCases),
+INSTANTIATE_TEST_SUITE_P(Keys, Rotate2dKeys, testing::ValuesIn(KeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rotate2dProgram, EndsWithCodeOneWhenTheGraphicsCannotStart) {

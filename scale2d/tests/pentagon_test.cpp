@@ -16,7 +16,7 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-const Case kCases[] = {
+const Case Cases[] = {
     {"two_and_a_half", 2, 1.5, {{{{60, 225}, {60, 105}, {150, 15}, {240, 105}, {240, 225}}}}},
     {"one_lands_on_the_shape", 1, 1, {{{{30, 150}, {30, 70}, {75, 10}, {120, 70}, {120, 150}}}}},
     {"halves_go_up", 0.5, 0.5, {{{{15, 75}, {15, 35}, {38, 5}, {60, 35}, {60, 75}}}}},
@@ -37,7 +37,7 @@ TEST_P(Scale2dScalePentagon, ScalesEveryPointAboutTheOrigin) {
     EXPECT_EQ(scaled, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, Scale2dScalePentagon, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Factors, Scale2dScalePentagon, testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scale2dScalePentagonInPlace, TheSourceIsACopy) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint8_t kRed = 4;
+constexpr uint8_t Red = 4;
 
 scale2d::Pentagon shown;
 void DrawShown() { scale2d::DrawPentagon(shown); }
@@ -43,7 +43,7 @@ struct FigureCase {
 void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 
 // The second factor's Enter is given by the script.
-const FigureCase kFigureCases[] = {
+const FigureCase FigureCases[] = {
     {"two_and_one_and_a_half", "2\n1.5",
      {{{{60, 225}, {60, 105}, {150, 15}, {240, 105}, {240, 225}}}}},
     {"halves", "0.5\n0.5", {{{{15, 75}, {15, 35}, {38, 5}, {60, 35}, {60, 75}}}}},
@@ -66,7 +66,7 @@ TEST_P(Scale2dFigures, ShowTheFigureForTwentySecondsThenTheScaledOneAlone) {
     EXPECT_EQ(Snapshot("scaled").index, Figure(c.scaled).index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, Scale2dFigures, testing::ValuesIn(kFigureCases),
+INSTANTIATE_TEST_SUITE_P(Factors, Scale2dFigures, testing::ValuesIn(FigureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scale2dProgram, ANegativeFactorMirrorsTheFigureOutOfSight) {
@@ -94,7 +94,7 @@ struct BadReply {
 };
 void PrintTo(const BadReply& c, std::ostream* os) { *os << c.name; }
 
-const BadReply kBadReplies[] = {
+const BadReply BadReplies[] = {
     {"letters_for_x", "abc\n"},
     {"a_comma_for_x", "1,5\n"},
     {"letters_for_y", "2\nzz\n"},
@@ -109,7 +109,7 @@ TEST_P(Scale2dBadNumbers, EndItWithRunTimeError106BeforeTheGraphicsStart) {
     EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Text80x25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, Scale2dBadNumbers, testing::ValuesIn(kBadReplies),
+INSTANTIATE_TEST_SUITE_P(Replies, Scale2dBadNumbers, testing::ValuesIn(BadReplies),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scale2dProgram, AProductBeyondThirtyTwoBitsEndsItWithRunTimeError207) {
@@ -131,8 +131,8 @@ TEST_F(Scale2dProgram, RunsAsItsExecutable) {
     EXPECT_EQ(Snapshot("shape").index, Figure(scale2d::Shape()).index);
     const pc::Image scaled = Snapshot("scaled");
     EXPECT_EQ(scaled.index, Figure({{{{60, 225}, {60, 105}, {150, 15}, {240, 105}, {240, 225}}}}).index);
-    EXPECT_EQ(scaled.index[size_t(15 * 640 + 150)], kRed);
-    EXPECT_EQ(scaled.palette[kRed].r, 0xAA);
+    EXPECT_EQ(scaled.index[size_t(15 * 640 + 150)], Red);
+    EXPECT_EQ(scaled.palette[Red].r, 0xAA);
 }
 
 }  // namespace

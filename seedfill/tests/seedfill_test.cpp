@@ -17,7 +17,7 @@ namespace {
 
 using seedfill::test::Painted;
 
-constexpr uint8_t kWhite = 15, kBlue = 1, kBlack = 0;
+constexpr uint8_t White = 15, Blue = 1, Black = 0;
 
 uint8_t At(const pc::Image& img, int x, int y) { return img.index[size_t(y * img.width + x)]; }
 
@@ -44,7 +44,7 @@ std::set<std::pair<int, int>> Flood(const pc::Image& outline, int sx, int sy) {
         for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const int nx = x + dx, ny = y + dy;
             if (nx < 0 || ny < 0 || nx >= outline.width || ny >= outline.height) continue;
-            if (At(outline, nx, ny) == kWhite || !reached.insert({nx, ny}).second) continue;
+            if (At(outline, nx, ny) == White || !reached.insert({nx, ny}).second) continue;
             todo.push_back({nx, ny});
         }
     }
@@ -62,10 +62,10 @@ TEST_F(SeedfillDevice, FillsExactlyWhatAFloodFromTheSeedReaches) {
     for (int y = 0; y < filled.height; ++y)
         for (int x = 0; x < filled.width; ++x) {
             const uint8_t before = At(outline, x, y), after = At(filled, x, y);
-            if (before == kWhite) {
-                ASSERT_EQ(after, kWhite) << "the outline keeps its colour at " << x << "," << y;
+            if (before == White) {
+                ASSERT_EQ(after, White) << "the outline keeps its colour at " << x << "," << y;
             } else {
-                ASSERT_EQ(after, flood.count({x, y}) ? kBlue : kBlack) << x << "," << y;
+                ASSERT_EQ(after, flood.count({x, y}) ? Blue : Black) << x << "," << y;
             }
         }
 }
@@ -73,28 +73,28 @@ TEST_F(SeedfillDevice, FillsExactlyWhatAFloodFromTheSeedReaches) {
 TEST_F(SeedfillDevice, LeavesTheHoleAndTheFrameBlackAndFillsBothLegs) {
     const pc::Image img = Drawn(&OutlineAndFill);
     // The seed row runs from right of the circle to the column left of the arch's right side.
-    EXPECT_EQ(At(img, 249, 110), kBlue);
-    EXPECT_EQ(At(img, 250, 110), kWhite);
+    EXPECT_EQ(At(img, 249, 110), Blue);
+    EXPECT_EQ(At(img, 250, 110), White);
     int left = 249;
-    while (At(img, left - 1, 110) == kBlue) --left;
-    EXPECT_EQ(At(img, left - 1, 110), kWhite) << "the circle's outline";
+    while (At(img, left - 1, 110) == Blue) --left;
+    EXPECT_EQ(At(img, left - 1, 110), White) << "the circle's outline";
     EXPECT_GT(left, 220);
     EXPECT_LT(left, 232);
     // Inside the circle.
     for (int y = 75; y <= 125; ++y)
         for (int x = 175; x <= 225; ++x)
             if ((x - 200) * (x - 200) + (y - 100) * (y - 100) < 27 * 27) {
-                ASSERT_EQ(At(img, x, y), kBlack) << x << "," << y;
+                ASSERT_EQ(At(img, x, y), Black) << x << "," << y;
             }
     // The frame outside the arch, and the notch.
     for (const auto& [x, y] : {std::pair{101, 11}, {299, 299}, {120, 250}, {280, 30}, {200, 199},
                                {200, 151}, {200, 45}, {149, 150}, {251, 150}, {200, 250}})
-        EXPECT_EQ(At(img, x, y), kBlack) << x << "," << y;
+        EXPECT_EQ(At(img, x, y), Black) << x << "," << y;
     // Both legs beside the notch, down to row 199.
     for (const auto& [x, y] : {std::pair{151, 199}, {179, 199}, {221, 199}, {249, 199},
                                {165, 150}, {235, 150}, {200, 149}, {200, 55}})
-        EXPECT_EQ(At(img, x, y), kBlue) << x << "," << y;
-    for (int x = 150; x <= 180; ++x) EXPECT_EQ(At(img, x, 200), kWhite);
+        EXPECT_EQ(At(img, x, y), Blue) << x << "," << y;
+    for (int x = 150; x <= 180; ++x) EXPECT_EQ(At(img, x, 200), White);
 }
 
 TEST_F(SeedfillDevice, PaintsTheLinesOfTheRecursionInItsOrder) {
@@ -125,7 +125,7 @@ TEST_F(SeedfillProgram, FillsThenWaitsForEnter) {
     EXPECT_EQ(Run(&seedfill::Program, "{snap filled}\n"), 0);
     const pc::Image snap = Snapshot("filled");
     EXPECT_EQ(snap.index, Drawn(&OutlineAndFill).index) << "filled before the wait";
-    EXPECT_EQ(snap.palette[kBlue].b, 0xAA);
+    EXPECT_EQ(snap.palette[Blue].b, 0xAA);
 }
 
 TEST_F(SeedfillProgram, OtherKeysDoNotEndTheWait) {
@@ -147,7 +147,7 @@ TEST_F(SeedfillProgram, RunsAsItsExecutable) {
     EXPECT_EQ(Snapshot("filled").index, end.index);
     EXPECT_EQ(end.width, 640);
     EXPECT_EQ(end.height, 480);
-    EXPECT_EQ(At(end, seedfill::SeedX, seedfill::SeedY), kBlue);
+    EXPECT_EQ(At(end, seedfill::SeedX, seedfill::SeedY), Blue);
     EXPECT_EQ(RunExecutable("seedfill", "", out, err), 124);
     EXPECT_NE(err.find("124"), std::string::npos);
 }

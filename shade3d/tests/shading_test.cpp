@@ -66,7 +66,7 @@ struct TriangleCase {
 };
 void PrintTo(const TriangleCase& c, std::ostream* os) { *os << c.name; }
 
-const TriangleCase kTriangles[] = {
+const TriangleCase Triangles[] = {
     // Long edge at rows 102 and 103: 100.5 -> 101, 100.75 -> 101; short edge at 103: 102.5 -> 103.
     {"RowEndsRoundHalvesAwayFromZero", {100, 100, 104, 102, 101, 104}, 7,
      {{100, 100, 100}, {101, 100, 102}, {102, 101, 104}, {103, 101, 103}, {104, 101, 101}}},
@@ -96,7 +96,7 @@ TEST_P(FillTriangleRows, FillsExactlyItsRowsInItsColour) {
     for (const Pixel& p : written) EXPECT_EQ(BufferPixel(*fb, p.x, p.y), t.colour) << p.x << "," << p.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Triangles, FillTriangleRows, testing::ValuesIn(kTriangles),
+INSTANTIATE_TEST_SUITE_P(Triangles, FillTriangleRows, testing::ValuesIn(Triangles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FillTriangle, CornerOrderDoesNotMatterWhenRowsDiffer) {
