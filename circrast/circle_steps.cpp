@@ -51,8 +51,7 @@ private:
                 y_ = Sub16(y_, 1);
                 D_ = Wrap16(D_ - 2 * y_ + 1);
                 break;
-            case Move::Start:
-                break;
+            case Move::Start: break;
         }
         steps_.push_back({k_, move, x_, y_, D_});
     }

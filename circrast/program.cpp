@@ -42,8 +42,8 @@ void WriteRows(pc::TextFile& table, const Step& step) {
 void TraceCircle() {
     pc::TextFile table;
     table.Assign(TablePath);
-    table.Rewrite();   // checked: a table that cannot be made ends the program before any drawing
-    pc::PutPixel(Centre.x, Centre.y, Colour);   // the centre gets no row
+    table.Rewrite();  // checked: a table that cannot be made ends the program before any drawing
+    pc::PutPixel(Centre.x, Centre.y, Colour);  // the centre gets no row
     const std::vector<Step> steps = QuadrantSteps(Radius);
     Plot(steps.front());
     WriteHeading(table);
@@ -52,15 +52,14 @@ void TraceCircle() {
         Plot(steps[i]);
         WriteRows(table, steps[i]);
     }
-    pc::ReadLn();      // waits for Enter with the table still open
+    pc::ReadLn();  // waits for Enter with the table still open
     table.Close();
 }
 
 void Program() {
     pc::StartGraphicsOrExit();
     TraceCircle();
-    while (!pc::KeyPressed()) {
-    }
+    while (!pc::KeyPressed()) {}
 }
 
 }  // namespace circrast

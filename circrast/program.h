@@ -11,7 +11,7 @@ namespace circrast {
 
 inline constexpr Point Centre{240, 240};
 inline constexpr int16_t Radius = 8;
-inline constexpr uint16_t Colour = 14;   // yellow
+inline constexpr uint16_t Colour = 14;  // yellow
 inline constexpr const char* TablePath = "d:\\lab\\bin\\result4.txt";
 
 // The whole method with its table; the table is closed after the Enter key.

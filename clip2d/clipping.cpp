@@ -27,8 +27,7 @@ void MarkSides(std::string& code, const Window& w, int32_t x, int32_t y) {
 // The program's own test of a candidate on the window's border: it counts when both ends are
 // outside or the segment straddles that edge (the textbook needs none, it moves an outside end).
 void Accept(SegmentRecord& s, const Window& w, Edge edge, int32_t x, int32_t y) {
-    if (BothOutside(s) || StraddlesEdge(s, w, edge))
-        AddHit(s, pc::Wrap16(x), pc::Wrap16(y));
+    if (BothOutside(s) || StraddlesEdge(s, w, edge)) AddHit(s, pc::Wrap16(x), pc::Wrap16(y));
 }
 
 // The line through the end points met with each edge, in the order and the forms of the
@@ -45,14 +44,12 @@ void FindCrossings(SegmentRecord& s, const Window& w) {
     const int32_t yLeft = pc::Round(m * Real(w.XMin) + b);
     if (Between(w.YMin, yLeft, w.YMax)) Accept(s, w, LeftEdge, w.XMin, yLeft);
 
-    const int32_t topNumerator =
-        Add32(Sub32(Mul32(s.X2, s.Y1), Mul32(s.X1, s.Y2)), Mul32(w.YMin, Sub32(s.X1, s.X2)));
+    const int32_t topNumerator = Add32(Sub32(Mul32(s.X2, s.Y1), Mul32(s.X1, s.Y2)), Mul32(w.YMin, Sub32(s.X1, s.X2)));
     const int32_t xTop = pc::Round(Real(topNumerator) / Real(Sub32(s.Y1, s.Y2)));
     if (Between(w.XMin, xTop, w.XMax)) Accept(s, w, TopEdge, xTop, w.YMin);
 
     const double c = Real(Sub32(Mul32(s.X1, s.Y2), Mul32(s.X2, s.Y1))) / Real(Sub32(s.Y2, s.Y1));
-    const int32_t xBottom =
-        pc::Round(Real(w.YMax) * (Real(Sub32(s.X1, s.X2)) / Real(Sub32(s.Y1, s.Y2))) + c);
+    const int32_t xBottom = pc::Round(Real(w.YMax) * (Real(Sub32(s.X1, s.X2)) / Real(Sub32(s.Y1, s.Y2))) + c);
     if (Between(w.XMin, xBottom, w.XMax)) Accept(s, w, BottomEdge, xBottom, w.YMax);
 }
 
@@ -108,7 +105,7 @@ void ClipSegments(SegmentTable& segments, const Window& w) {
     }
     for (SegmentRecord& s : segments) {
         s.CommonCode = CommonCodeOf(s.StartCode, s.EndCode);
-        if (s.CommonCode != InsideCode) {   // both ends beyond the same edge
+        if (s.CommonCode != InsideCode) {  // both ends beyond the same edge
             s.Visibility = Hidden;
             continue;
         }
@@ -122,10 +119,8 @@ void ClipSegments(SegmentTable& segments, const Window& w) {
 void ClassifySegments(SegmentTable& segments) {
     for (SegmentRecord& s : segments) {
         const int n = HitCount(s);
-        if (n == 1 || n == 2)
-            s.Visibility = Clipped;
-        else if (s.StartCode == InsideCode && s.EndCode == InsideCode)
-            s.Visibility = WhollyInside;
+        if (n == 1 || n == 2) s.Visibility = Clipped;
+        else if (s.StartCode == InsideCode && s.EndCode == InsideCode) s.Visibility = WhollyInside;
     }
 }
 
@@ -135,9 +130,7 @@ std::vector<Piece> VisibleParts(const SegmentRecord& s) {
         case 0:
             if (s.StartCode == InsideCode && s.EndCode == InsideCode) pieces.push_back({s.X1, s.Y1, s.X2, s.Y2});
             break;
-        case 2:
-            pieces.push_back({s.Hit1X, s.Hit1Y, s.Hit2X, s.Hit2Y});
-            break;
+        case 2: pieces.push_back({s.Hit1X, s.Hit1Y, s.Hit2X, s.Hit2Y}); break;
         case 1:
             if (s.StartCode == InsideCode) pieces.push_back({s.X1, s.Y1, s.Hit1X, s.Hit1Y});
             if (s.EndCode == InsideCode) pieces.push_back({s.X2, s.Y2, s.Hit1X, s.Hit1Y});
@@ -148,9 +141,9 @@ std::vector<Piece> VisibleParts(const SegmentRecord& s) {
 
 std::string TableLine(const SegmentRecord& s) {
     const auto n = [](int64_t v) { return pc::FormatInt(v); };
-    return n(s.X1) + "  " + n(s.Y1) + "  " + n(s.X2) + "  " + n(s.Y2) + "  " + s.StartCode + "  " + s.EndCode +
-           "  " + s.CommonCode + "  " + n(s.Visibility) + "  " + n(s.Hit1X) + "  " + n(s.Hit1Y) + "  " +
-           n(s.Hit2X) + "  " + n(s.Hit2Y);
+    return n(s.X1) + "  " + n(s.Y1) + "  " + n(s.X2) + "  " + n(s.Y2) + "  " + s.StartCode + "  " + s.EndCode + "  " +
+           s.CommonCode + "  " + n(s.Visibility) + "  " + n(s.Hit1X) + "  " + n(s.Hit1Y) + "  " + n(s.Hit2X) + "  " +
+           n(s.Hit2Y);
 }
 
 }  // namespace clip2d

@@ -19,10 +19,10 @@ namespace clip2d {
 // The window's edges belong to it.
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct Window {
-    int16_t XMin = 0;   // left edge
-    int16_t YMin = 0;   // top edge
-    int16_t XMax = 0;   // right edge
-    int16_t YMax = 0;   // bottom edge
+    int16_t XMin = 0;  // left edge
+    int16_t YMin = 0;  // top edge
+    int16_t XMax = 0;  // right edge
+    int16_t YMax = 0;  // bottom edge
 };
 // NOLINTEND(readability-identifier-naming)
 
@@ -35,11 +35,11 @@ struct SegmentRecord {
     int32_t Y1 = 0;
     int32_t X2 = 0;
     int32_t Y2 = 0;
-    std::string StartCode;    // region codes: empty until clipped, then four of '0' and '1'
+    std::string StartCode;  // region codes: empty until clipped, then four of '0' and '1'
     std::string EndCode;
     std::string CommonCode;
     uint8_t Visibility = Hidden;
-    int32_t Hit1X = 0;        // crossing slots; (0, 0) counts as empty
+    int32_t Hit1X = 0;  // crossing slots; (0, 0) counts as empty
     int32_t Hit1Y = 0;
     int32_t Hit2X = 0;
     int32_t Hit2Y = 0;

@@ -90,7 +90,7 @@ void PrintSegmentTable(const SegmentTable& segments) {
 
 void Program() {
     int16_t driver = pc::Detect, mode = pc::VGAHi;
-    pc::InitGraph(driver, mode, "f:\\lab\\drivers");   // GraphResult is not consulted
+    pc::InitGraph(driver, mode, "f:\\lab\\drivers");  // GraphResult is not consulted
     const Window window = AskWindow();
 
     pc::ClearDevice();

@@ -11,8 +11,7 @@ namespace {
 
 // P1 + round(D * t), coordinate by coordinate.
 Vec3 PointAt(Vec3 p1, Vec3 d, double t) {
-    return {pc::Add32(pc::Round(double(d.X) * t), p1.X),
-            pc::Add32(pc::Round(double(d.Y) * t), p1.Y),
+    return {pc::Add32(pc::Round(double(d.X) * t), p1.X), pc::Add32(pc::Round(double(d.Y) * t), p1.Y),
             pc::Add32(pc::Round(double(d.Z) * t), p1.Z)};
 }
 

@@ -15,8 +15,8 @@ namespace clip3d {
 constexpr int32_t OffsetX = 200;
 constexpr int32_t OffsetY = 320;
 
-constexpr uint8_t DrawColour = 4;    // red
-constexpr uint8_t EraseColour = 0;   // black
+constexpr uint8_t DrawColour = 4;   // red
+constexpr uint8_t EraseColour = 0;  // black
 constexpr char Escape = 27;
 
 // Drawing wrappers over the graphics device.

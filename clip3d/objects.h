@@ -13,8 +13,8 @@ namespace clip3d {
 // A point that turns about a pivot by whole degrees about the X, Y and Z axes.
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct TurnPoint {
-    int32_t X = 0, Y = 0, Z = 0;              // current
-    int32_t BaseX = 0, BaseY = 0, BaseZ = 0;  // as built
+    int32_t X = 0, Y = 0, Z = 0;                 // current
+    int32_t BaseX = 0, BaseY = 0, BaseZ = 0;     // as built
     int32_t AngleX = 0, AngleY = 0, AngleZ = 0;  // total turn, degrees, within -359..359
 
     void Init(Vec3 p);
@@ -29,12 +29,12 @@ struct TurnPoint {
 
 // Vertex indices of the six faces; the first three of each give its normal.
 constexpr std::array<std::array<uint8_t, 4>, 6> FaceTable = {{
-    {3, 2, 1, 0},   // Z = Left.Z
-    {3, 7, 6, 2},   // X = Right.X
-    {7, 4, 5, 6},   // Z = Right.Z
-    {4, 0, 1, 5},   // X = Left.X
-    {1, 2, 6, 5},   // Y = Right.Y
-    {0, 4, 7, 3},   // Y = Left.Y
+    {3, 2, 1, 0},  // Z = Left.Z
+    {3, 7, 6, 2},  // X = Right.X
+    {7, 4, 5, 6},  // Z = Right.Z
+    {4, 0, 1, 5},  // X = Left.X
+    {1, 2, 6, 5},  // Y = Right.Y
+    {0, 4, 7, 3},  // Y = Left.Y
 }};
 
 // The box between two opposite corners, with one normal per face (held as a point that turns
@@ -57,10 +57,10 @@ struct Body {
 struct SpaceSegment {
     TurnPoint P1, P2;
     TurnPoint Q1, Q2;
-    double TIn = 0;         // parameter of Q1: 0 at P1, 1 at P2
-    double TOut = 0;        // parameter of Q2
-    bool Inner = false;     // show the part inside (true) or the parts outside (false)
-    bool Clipped = false;   // the last clipping found a part in the box
+    double TIn = 0;        // parameter of Q1: 0 at P1, 1 at P2
+    double TOut = 0;       // parameter of Q2
+    bool Inner = false;    // show the part inside (true) or the parts outside (false)
+    bool Clipped = false;  // the last clipping found a part in the box
 
     void Init(Vec3 first, Vec3 second);
     // Back to the base positions, unclipped, inner clipping; Q1 and Q2 keep their base.

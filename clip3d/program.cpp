@@ -8,17 +8,13 @@
 namespace clip3d {
 
 const std::array<const char*, 5> MenuItems = {
-    "1. Создание тела",
-    "2. Создание прямой",
-    "3. Произвести отсечение",
-    "4. Показать в граф. режиме",
-    "5. Выход",
+    "1. Создание тела", "2. Создание прямой", "3. Произвести отсечение", "4. Показать в граф. режиме", "5. Выход",
 };
 
 namespace {
 
-constexpr uint8_t HeadingColour = 15;   // white
-constexpr uint8_t PlainColour = 7;      // light grey
+constexpr uint8_t HeadingColour = 15;  // white
+constexpr uint8_t PlainColour = 7;     // light grey
 
 void Heading(const char* title) {
     pc::ClrScr();
@@ -111,10 +107,8 @@ void Act(ProgramState& s) {
         case '1': s.BodyCreated = CreateBody(s.TheBody); break;
         case '2': s.SegmentCreated = CreateSegment(s.TheSegment); break;
         case '3':
-            if (s.SegmentCreated && s.BodyCreated)
-                s.TheSegment.Clip(s.TheBody);
-            else
-                MessageAndKey("Вы не создали либо тело, либо прямую");
+            if (s.SegmentCreated && s.BodyCreated) s.TheSegment.Clip(s.TheBody);
+            else MessageAndKey("Вы не создали либо тело, либо прямую");
             break;
         case '4':
             if (s.SegmentCreated || s.BodyCreated) {

@@ -10,7 +10,7 @@
 
 namespace clip3d {
 
-extern const std::array<const char*, 5> MenuItems;   // UTF-8
+extern const std::array<const char*, 5> MenuItems;  // UTF-8
 
 // Asks with prompt (code page 866) until a valid signed 32-bit whole number is typed.
 int32_t ReadNumber(const std::string& prompt);

@@ -17,12 +17,8 @@ struct Vec3 {
 // NOLINTEND(readability-identifier-naming)
 
 // Coordinate by coordinate, wrapping.
-inline Vec3 operator+(Vec3 a, Vec3 b) {
-    return {pc::Add32(a.X, b.X), pc::Add32(a.Y, b.Y), pc::Add32(a.Z, b.Z)};
-}
-inline Vec3 operator-(Vec3 a, Vec3 b) {
-    return {pc::Sub32(a.X, b.X), pc::Sub32(a.Y, b.Y), pc::Sub32(a.Z, b.Z)};
-}
+inline Vec3 operator+(Vec3 a, Vec3 b) { return {pc::Add32(a.X, b.X), pc::Add32(a.Y, b.Y), pc::Add32(a.Z, b.Z)}; }
+inline Vec3 operator-(Vec3 a, Vec3 b) { return {pc::Sub32(a.X, b.X), pc::Sub32(a.Y, b.Y), pc::Sub32(a.Z, b.Z)}; }
 
 // A.X*B.X + A.Y*B.Y + A.Z*B.Z, wrapping.
 int32_t Dot(Vec3 a, Vec3 b);

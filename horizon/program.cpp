@@ -22,13 +22,13 @@ constexpr const char* Exit = "Press any key to exit";
 
 void StartGraphics() {
     int16_t driver = pc::VGA, mode = pc::VGAHi;
-    pc::InitGraph(driver, mode, "");   // the driver file is looked for in the current directory
+    pc::InitGraph(driver, mode, "");  // the driver file is looked for in the current directory
     if (pc::GraphResult() != pc::grOk) {
         pc::WriteLn(pc::CP("Graph Error! Can not find \"VGA.DRV\""));
         pc::Halt(1);
     }
-    pc::SetPalette(1, 8);   // colour value 8 of the 64: dark blue
-    pc::SetBkColor(1);      // the background takes entry 1's value
+    pc::SetPalette(1, 8);  // colour value 8 of the 64: dark blue
+    pc::SetBkColor(1);     // the background takes entry 1's value
     pc::SetColor(15);
 }
 }  // namespace
@@ -51,7 +51,7 @@ void Program() {
         const ShowStep& step = Show[i];
         PlotSurface(view, step.function, step.scaleX, step.scaleY, step.scaleZ);
         pc::OutTextXY(0, 10, pc::CP(step.prompt));
-        pc::ReadKey();   // a two-part key is two presses: its second part ends the next wait
+        pc::ReadKey();  // a two-part key is two presses: its second part ends the next wait
         if (i + 1 < Show.size()) pc::ClearDevice();
     }
     pc::CloseGraph();

@@ -10,8 +10,8 @@ namespace horizon {
 
 struct ShowStep {
     SurfaceFunction function;
-    Real scaleX, scaleY, scaleZ;   // held as Reals: the nearest Real to each decimal
-    const char* prompt;            // ASCII, drawn at (0, 10) after the surface
+    Real scaleX, scaleY, scaleZ;  // held as Reals: the nearest Real to each decimal
+    const char* prompt;           // ASCII, drawn at (0, 10) after the surface
 };
 extern const std::array<ShowStep, 7> Show;
 

@@ -44,8 +44,7 @@ ProjectedPoint ProjectPoint(const ViewSettings& view, const Surface& surface, in
     return {Add16(view.ScreenOriginX, c), Add16(view.ScreenOriginY, r), Sub16(view.ScreenOriginY, r)};
 }
 
-Horizons::Horizons(int16_t maxX, int16_t maxY)
-    : lower_(size_t(maxX) + 1, maxY), upper_(size_t(maxX) + 1, 0) {}
+Horizons::Horizons(int16_t maxX, int16_t maxY) : lower_(size_t(maxX) + 1, maxY), upper_(size_t(maxX) + 1, 0) {}
 
 bool Horizons::LowerTest(int16_t column, int16_t height) {
     int16_t& lowest = lower_[size_t(column)];
@@ -85,7 +84,7 @@ void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real 
     for (int32_t x = view.GridXFrom; x <= view.GridXTo; x += view.GridXStep) {
         for (int32_t y = view.GridYFrom; y <= view.GridYTo; ++y) {
             const ProjectedPoint p = ProjectPoint(view, surface, int16_t(x), int16_t(y));
-            if (p.column <= 0 || p.column > maxX) continue;   // neither plotted nor entered
+            if (p.column <= 0 || p.column > maxX) continue;  // neither plotted nor entered
             // A row off the screen still enters the horizons; the device just draws nothing.
             if (horizons.LowerTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);
             if (horizons.UpperTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);

@@ -30,16 +30,16 @@ struct Surface {
 // The view settings with their start values; every plot reads them.
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct ViewSettings {
-    Real AxisAngleX = 0.39269908169853807;   // pi/8 held as a Real: screen direction of the x axis
-    Real AxisAngleY = 0.39269908169853807;   // screen direction of the y axis
-    int16_t ScreenOriginX = 320;             // screen column of the surface origin
-    int16_t ScreenOriginY = 240;             // screen row of the surface origin
+    Real AxisAngleX = 0.39269908169853807;  // pi/8 held as a Real: screen direction of the x axis
+    Real AxisAngleY = 0.39269908169853807;  // screen direction of the y axis
+    int16_t ScreenOriginX = 320;            // screen column of the surface origin
+    int16_t ScreenOriginY = 240;            // screen row of the surface origin
     int16_t GridXFrom = -170;
-    int16_t GridXTo = 170;                   // inclusive
+    int16_t GridXTo = 170;  // inclusive
     int16_t GridXStep = 5;
     int16_t GridYFrom = -170;
-    int16_t GridYTo = 170;                   // inclusive; the y step is always 1
-    bool DrawAxes = true;                    // the three axis lines after each surface
+    int16_t GridYTo = 170;  // inclusive; the y step is always 1
+    bool DrawAxes = true;   // the three axis lines after each surface
 };
 // NOLINTEND(readability-identifier-naming)
 
@@ -66,8 +66,8 @@ public:
     bool UpperTest(int16_t column, int16_t height);
 
 private:
-    std::vector<int16_t> lower_;   // starts at maxY
-    std::vector<int16_t> upper_;   // starts at 0
+    std::vector<int16_t> lower_;  // starts at maxY
+    std::vector<int16_t> upper_;  // starts at 0
 };
 
 // The three axis lines as end points: the vertical through the origin column, the x axis and

@@ -40,12 +40,8 @@ Real FastRippleDown(Real u, Real v) {
 
 Real CosProduct(Real u, Real v) { return pc::Real48(std::cos(Extended(u) * v)); }
 
-Real QuarticSaddle(Real u, Real v) {
-    return pc::Real48(((Extended(u) * v) * (Extended(u) - v)) * (Extended(u) + v));
-}
+Real QuarticSaddle(Real u, Real v) { return pc::Real48(((Extended(u) * v) * (Extended(u) - v)) * (Extended(u) + v)); }
 
-Real SineProduct(Real u, Real v) {
-    return pc::Real48((std::sin(Extended(u) * 2) * 0.5L) * std::sin(Extended(v) * 2));
-}
+Real SineProduct(Real u, Real v) { return pc::Real48((std::sin(Extended(u) * 2) * 0.5L) * std::sin(Extended(v) * 2)); }
 
 }  // namespace horizon

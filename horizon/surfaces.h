@@ -6,12 +6,12 @@
 
 namespace horizon {
 
-Real RippleUp(Real u, Real v);         // sin(q)/q, q = u*u + v*v; 0 where q = 0
-Real RippleDown(Real u, Real v);       // -sin(q)/q; 0 where q = 0
-Real FastRippleUp(Real u, Real v);     // sin(w)/w, w = (u*u + v*v)^2; 0 where w = 0
-Real FastRippleDown(Real u, Real v);   // -sin(w)/w; 0 where w = 0
-Real CosProduct(Real u, Real v);       // cos(u*v)
-Real QuarticSaddle(Real u, Real v);    // u*v*(u - v)*(u + v)
-Real SineProduct(Real u, Real v);      // 0.5*sin(2u)*sin(2v)
+Real RippleUp(Real u, Real v);        // sin(q)/q, q = u*u + v*v; 0 where q = 0
+Real RippleDown(Real u, Real v);      // -sin(q)/q; 0 where q = 0
+Real FastRippleUp(Real u, Real v);    // sin(w)/w, w = (u*u + v*v)^2; 0 where w = 0
+Real FastRippleDown(Real u, Real v);  // -sin(w)/w; 0 where w = 0
+Real CosProduct(Real u, Real v);      // cos(u*v)
+Real QuarticSaddle(Real u, Real v);   // u*v*(u - v)*(u + v)
+Real SineProduct(Real u, Real v);     // 0.5*sin(2u)*sin(2v)
 
 }  // namespace horizon

@@ -24,9 +24,7 @@ struct ScreenEnds {
     int16_t X1, Y1, X2, Y2;  // NOLINT(readability-identifier-naming): the program's own names
 };
 
-ScreenEnds ToScreen(Segment s) {
-    return {Add16(s.x1, 320), Sub16(240, s.y1), Add16(s.x2, 320), Sub16(240, s.y2)};
-}
+ScreenEnds ToScreen(Segment s) { return {Add16(s.x1, 320), Sub16(240, s.y1), Add16(s.x2, 320), Sub16(240, s.y2)}; }
 
 void Plot(int32_t x, int32_t y, uint16_t colour) { pc::PutPixel(Wrap16(x), Wrap16(y), colour); }
 
@@ -41,7 +39,7 @@ std::vector<Step> TraceDda(Segment s, uint8_t colour) {
     const int16_t adx = Wrap16(std::abs(Sub16(X2, X1))), ady = Wrap16(std::abs(Sub16(Y2, Y1)));
     const int16_t L = adx >= ady ? adx : ady;  // NOLINT(readability-identifier-naming): the program's own names
     std::vector<Step> steps;
-    if (L <= 0) return steps;   // ends that coincide: no step
+    if (L <= 0) return steps;  // ends that coincide: no step
     const double dx = double(Sub16(X2, X1)) / L, dy = double(Sub16(Y2, Y1)) / L;
     double x = X1 + 0.5 * Sign(dx), y = Y1 + 0.5 * Sign(dy);
     for (int i = 1; i <= L; ++i) {
@@ -61,7 +59,7 @@ std::vector<Step> TraceStepwise(Segment s, uint16_t colour) {
     if (X1 == X2) {
         if (Y1 == Y2) {
             pc::PutPixel(X1, Y1, colour);
-            steps.push_back({double(X1 - 320), double(240 - Y1)});   // the single point's row
+            steps.push_back({double(X1 - 320), double(240 - Y1)});  // the single point's row
         } else {
             pc::OutText("error");
         }
@@ -115,13 +113,13 @@ std::string StepTableRow(int n, const Step& step, XPiece x) {
            pc::FormatInt(pc::Round(step.x)) + " , " + pc::FormatInt(pc::Round(step.y)) + ")";
 }
 
-void WriteStepTable(const std::string& dosPath, const std::string& title, Segment s,
-                    const std::vector<Step>& steps, XPiece x) {
+void WriteStepTable(const std::string& dosPath, const std::string& title, Segment s, const std::vector<Step>& steps,
+                    XPiece x) {
     pc::TextFile table;
     table.Assign(dosPath);
     table.Rewrite();
-    table.WriteLn(pc::CP("линия(") + pc::FormatInt(s.x1) + "," + pc::FormatInt(s.y1) + "," +
-                  pc::FormatInt(s.x2) + "," + pc::FormatInt(s.y2) + ")");
+    table.WriteLn(pc::CP("линия(") + pc::FormatInt(s.x1) + "," + pc::FormatInt(s.y1) + "," + pc::FormatInt(s.x2) + "," +
+                  pc::FormatInt(s.y2) + ")");
     table.WriteLn(title);
     table.WriteLn(pc::CP("шаг    (x,y)         Pixel  "));
     for (size_t i = 0; i < steps.size(); ++i) table.WriteLn(StepTableRow(int(i + 1), steps[i], x));

@@ -33,8 +33,8 @@ void BresenhamLine(Segment s, uint8_t colour);
 // The step table's text: header lines and one row per step, lines ended by CR LF.
 enum class XPiece { Real, Integer };
 std::string StepTableRow(int n, const Step& step, XPiece x);
-void WriteStepTable(const std::string& dosPath, const std::string& title, Segment s,
-                    const std::vector<Step>& steps, XPiece x);
+void WriteStepTable(const std::string& dosPath, const std::string& title, Segment s, const std::vector<Step>& steps,
+                    XPiece x);
 
 extern const char* const DdaTable;        // "D:\lab\bin\result1.txt"
 extern const char* const StepwiseTable;   // "D:\lab\bin\result.txt"

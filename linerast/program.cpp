@@ -34,8 +34,7 @@ void Program() {
     DdaLine(s, colour);
     StepwiseLine(s, 5);
     BresenhamLine(s, 5);
-    while (!pc::KeyPressed()) {
-    }
+    while (!pc::KeyPressed()) {}
 }
 
 }  // namespace linerast

@@ -15,16 +15,15 @@ using pc::Wrap16;
 void Outline(const Brick& brick) {
     for (int i = 1; i <= 8; ++i) pc::Line(brick(i).x, brick(i).y, brick(i + 1).x, brick(i + 1).y);
     constexpr int across[4][2] = {{1, 4}, {5, 8}, {2, 7}, {3, 6}};
-    for (const auto& [from, to] : across)
-        pc::Line(brick(from).x, brick(from).y, brick(to).x, brick(to).y);
+    for (const auto& [from, to] : across) pc::Line(brick(from).x, brick(from).y, brick(to).x, brick(to).y);
 }
 
 }  // namespace
 
 void BuildScreenBrick(Brick& figure) {
     const int16_t maxX = pc::GetMaxX(), maxY = pc::GetMaxY();
-    BuildBrick(Wrap16(maxX / 3), Wrap16(maxY / 3), Wrap16(maxX / 12), Wrap16(maxY / 25),
-               Wrap16(maxY / 3), Wrap16(maxX / 21), figure);
+    BuildBrick(Wrap16(maxX / 3), Wrap16(maxY / 3), Wrap16(maxX / 12), Wrap16(maxY / 25), Wrap16(maxY / 3),
+               Wrap16(maxX / 21), figure);
 }
 
 Point RotationCentre() {
@@ -50,7 +49,7 @@ void Program() {
     DrawBrick(figure);
     const Brick startFigure = figure;
     const Point centre = RotationCentre();
-    pc::PutPixel(centre.x, centre.y, MarkColour);   // on the figure's edge: the first erase takes it
+    pc::PutPixel(centre.x, centre.y, MarkColour);  // on the figure's edge: the first erase takes it
     pc::Delay(ShowMs);
     // No colour is set: the hint comes out in the figure's cyan.
     pc::OutTextXY(180, 450, pc::CP("Для выхода нажмите клавишу!!!"));
@@ -67,7 +66,7 @@ void Program() {
             ++stepNo;
         } while (!(stepNo == StepsPerPass + 1 || pc::KeyPressed()));
     } while (!pc::KeyPressed());
-    pc::CloseGraph();   // the key is left unread
+    pc::CloseGraph();  // the key is left unread
 }
 
 }  // namespace rotate2d

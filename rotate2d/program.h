@@ -10,8 +10,8 @@
 
 namespace rotate2d {
 
-inline constexpr uint16_t FigureColour = 3;   // cyan
-inline constexpr uint16_t MarkColour = 4;     // red
+inline constexpr uint16_t FigureColour = 3;  // cyan
+inline constexpr uint16_t MarkColour = 4;    // red
 inline constexpr int16_t StepsPerPass = 31;
 inline constexpr uint32_t ShowMs = 30000;
 inline constexpr uint32_t StepMs = 2000;
@@ -23,8 +23,8 @@ inline double StepAngle() { return pc::Real48(0.2); }
 void BuildScreenBrick(Brick& figure);
 Point RotationCentre();
 
-void DrawBrick(const Brick& brick);    // in cyan
-void EraseBrick(const Brick& brick);   // in the background colour
+void DrawBrick(const Brick& brick);   // in cyan
+void EraseBrick(const Brick& brick);  // in the background colour
 
 // The whole program.
 void Program();

@@ -49,9 +49,8 @@ void Program() {
     Pentagon scaled;
     ScalePentagon(kx, ky, shape, scaled);
     DrawPentagon(scaled);
-    while (!pc::KeyPressed()) {
-    }
-    pc::ReadLn();   // the key just pressed starts this line: Enter ends at once
+    while (!pc::KeyPressed()) {}
+    pc::ReadLn();  // the key just pressed starts this line: Enter ends at once
 }
 
 }  // namespace scale2d

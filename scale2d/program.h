@@ -8,11 +8,11 @@
 
 namespace scale2d {
 
-inline constexpr uint16_t FigureColour = 4;   // red
+inline constexpr uint16_t FigureColour = 4;  // red
 inline constexpr uint32_t ShowMs = 20000;
 
-void DrawPentagon(Pentagon p);    // in red
-void ErasePentagon(Pentagon p);   // in black
+void DrawPentagon(Pentagon p);   // in red
+void ErasePentagon(Pentagon p);  // in black
 
 // The whole program.
 void Program();

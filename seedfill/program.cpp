@@ -7,9 +7,7 @@ namespace seedfill {
 
 uint16_t DeviceSurface::GetPixel(int16_t x, int16_t y) { return pc::GetPixel(x, y); }
 
-void DeviceSurface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    pc::Line(x1, y1, x2, y2);
-}
+void DeviceSurface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { pc::Line(x1, y1, x2, y2); }
 
 void DrawOutline() {
     // The frame.
@@ -31,7 +29,7 @@ void DrawOutline() {
 }
 
 void DrawAndFill() {
-    DrawOutline();   // in the colour the start-up leaves, white: the border colour
+    DrawOutline();  // in the colour the start-up leaves, white: the border colour
     pc::SetColor(FillColour);
     DeviceSurface screen;
     SpanFill(screen, BorderColour, FillColour).SeedFill(SeedX, SeedY);
@@ -40,7 +38,7 @@ void DrawAndFill() {
 void Program() {
     pc::StartGraphicsOrExit();
     DrawAndFill();
-    pc::ReadLn();   // waits for Enter
+    pc::ReadLn();  // waits for Enter
 }
 
 }  // namespace seedfill

@@ -8,8 +8,8 @@
 
 namespace seedfill {
 
-inline constexpr uint16_t BorderColour = 15;   // white: the outline
-inline constexpr uint16_t FillColour = 1;      // blue
+inline constexpr uint16_t BorderColour = 15;  // white: the outline
+inline constexpr uint16_t FillColour = 1;     // blue
 inline constexpr int16_t SeedX = 245, SeedY = 110;
 
 // The graphics device's screen as the fill sees it.

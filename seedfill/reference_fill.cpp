@@ -16,8 +16,10 @@ int ReferenceFill::FillSpan(int x, int y, int dir, int parentLeft, int parentRig
     // The span: the run between the nearest stopping pixels left and right of the seed, which
     // itself is not tested.
     int left = x, right = x;
-    do --left; while (!Stops(left, y));
-    do ++right; while (!Stops(right, y));
+    do --left;
+    while (!Stops(left, y));
+    do ++right;
+    while (!Stops(right, y));
     ++left;
     --right;
     screen_.Line(static_cast<int16_t>(left), static_cast<int16_t>(y), static_cast<int16_t>(right),

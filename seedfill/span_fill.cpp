@@ -23,8 +23,10 @@ bool SpanFill::Stops(int32_t x, int16_t y) {
 SpanFill::Span SpanFill::FindSpan(int16_t x, int16_t y) {
     int16_t left = x;
     int16_t right = x;
-    do left = Sub16(left, 1); while (!Stops(left, y));
-    do right = Add16(right, 1); while (!Stops(right, y));
+    do left = Sub16(left, 1);
+    while (!Stops(left, y));
+    do right = Add16(right, 1);
+    while (!Stops(right, y));
     return {Add16(left, 1), Sub16(right, 1)};
 }
 
@@ -57,8 +59,7 @@ std::optional<SpanFill::Seed> SpanFill::NextSeed(Call& call) {
             if (++call.scan < 3) call.c = call.scans[size_t(call.scan)].from;
             continue;
         }
-        if (!Stops(call.c, scan.row))
-            return Seed{Wrap16(call.c), scan.row, scan.dir, call.span.left, call.span.right};
+        if (!Stops(call.c, scan.row)) return Seed{Wrap16(call.c), scan.row, scan.dir, call.span.left, call.span.right};
         ++call.c;
     }
     return std::nullopt;
@@ -66,8 +67,7 @@ std::optional<SpanFill::Seed> SpanFill::NextSeed(Call& call) {
 
 // The calls wait on this stack of plain records rather than on the machine's, so no region a
 // screen can hold overflows it (the recursion goes one call deeper at every row change).
-int16_t SpanFill::FillSpan(int16_t x, int16_t y, int16_t dir, int16_t parentLeft,
-                           int16_t parentRight) {
+int16_t SpanFill::FillSpan(int16_t x, int16_t y, int16_t dir, int16_t parentLeft, int16_t parentRight) {
     calls_.clear();
     Begin({x, y, dir, parentLeft, parentRight});
     for (;;) {

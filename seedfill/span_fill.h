@@ -51,9 +51,9 @@ private:
     // One FillSpan call that has painted its span and is part way through its three scans.
     struct Call {
         Span span;
-        std::array<Scan, 3> scans;   // ahead, back left of the parent's span, back right of it
-        int scan;                    // the scan under way
-        int32_t c;                   // its column
+        std::array<Scan, 3> scans;  // ahead, back left of the parent's span, back right of it
+        int scan;                   // the scan under way
+        int32_t c;                  // its column
     };
 
     bool Stops(int32_t x, int16_t y);

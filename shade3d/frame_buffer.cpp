@@ -10,7 +10,7 @@ namespace shade3d {
 
 std::unique_ptr<FrameBuffer> TakeFrameBuffer() {
     std::unique_ptr<FrameBuffer> fb(new (std::nothrow) FrameBuffer);
-    if (!fb) pc::RuntimeError(203);   // heap overflow
+    if (!fb) pc::RuntimeError(203);  // heap overflow
     return fb;
 }
 
@@ -22,7 +22,7 @@ void ClearWindow(FrameBuffer& fb, uint8_t colour) {
 
 void CopyWindow(const FrameBuffer& fb) {
     const std::span<uint8_t> screen = pc::VideoMemory();
-    if (screen.size() == size_t(pc::VideoColumns) * pc::VideoRows) {   // empty outside mode 13h
+    if (screen.size() == size_t(pc::VideoColumns) * pc::VideoRows) {  // empty outside mode 13h
         for (int x = WindowLeft; x <= WindowRight; ++x) {
             for (int y = WindowTop; y <= WindowBottom; ++y) {
                 screen[size_t(y) * pc::VideoColumns + size_t(x)] = BufferPixel(fb, x, y);
@@ -46,7 +46,7 @@ uint8_t RampComponent(uint8_t c1, uint8_t c2, int step, int steps) {
 
 void SetRamp(uint8_t first, uint8_t last, pc::Rgb6 from, pc::Rgb6 to) {
     if (first > last) return;
-    if (first == last) pc::RuntimeError(200);   // division by zero
+    if (first == last) pc::RuntimeError(200);  // division by zero
     const int steps = last - first;
     for (int i = first; i <= last; ++i) {
         const int step = i - first;

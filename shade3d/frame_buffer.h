@@ -20,7 +20,7 @@ using FrameBuffer = std::array<uint8_t, BufferColumns * BufferRows>;
 constexpr int WindowLeft = 100, WindowRight = 220;
 constexpr int WindowTop = 50, WindowBottom = 150;
 
-constexpr uint8_t WindowBackground = 185;   // a dark blue
+constexpr uint8_t WindowBackground = 185;  // a dark blue
 
 // Taken from the heap once, not cleared; too little memory ends the program with the run-time
 // error report.
@@ -30,9 +30,7 @@ std::unique_ptr<FrameBuffer> TakeFrameBuffer();
 inline void PutPixel(FrameBuffer& fb, int x, int y, uint8_t colour) {
     fb[static_cast<size_t>(x * BufferRows + y)] = colour;
 }
-inline uint8_t BufferPixel(const FrameBuffer& fb, int x, int y) {
-    return fb[static_cast<size_t>(x * BufferRows + y)];
-}
+inline uint8_t BufferPixel(const FrameBuffer& fb, int x, int y) { return fb[static_cast<size_t>(x * BufferRows + y)]; }
 
 void ClearWindow(FrameBuffer& fb, uint8_t colour);
 // The window of the buffer to video memory, then the display shows the frame.

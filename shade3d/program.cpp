@@ -76,8 +76,7 @@ void RunFrame(Viewer& viewer, const KeyTable& keyDown, FrameBuffer& fb) {
 void Program() {
     // Start: the intercept first (so it is removed last, on every way out), then the buffer.
     KeyTable keyDown{};
-    const pc::KeyboardIntercept intercept(
-        [&keyDown](const pc::KeyEvent& event) { KeyHook(keyDown, event); });
+    const pc::KeyboardIntercept intercept([&keyDown](const pc::KeyEvent& event) { KeyHook(keyDown, event); });
     std::unique_ptr<FrameBuffer> frameBuffer = TakeFrameBuffer();
     Viewer viewer;
     WriteHelp();

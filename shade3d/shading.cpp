@@ -45,8 +45,7 @@ int16_t Shade(double nx, double ny, double nz, const LightDirection& light) {
     nx /= len;
     ny /= len;
     nz /= len;
-    const int16_t d = Round16((((light.x * nx) / 1000 + (light.y * ny) / 1000) +
-                                 (light.z * nz) / 1000) * 59);
+    const int16_t d = Round16((((light.x * nx) / 1000 + (light.y * ny) / 1000) + (light.z * nz) / 1000) * 59);
     return (d < -60 || d > 0) ? 0 : d;
 }
 
@@ -63,8 +62,7 @@ int16_t EdgeColumn(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t y) {
 LightDirection AimLight(const LightPosition& light) {
     const int16_t s = Add16(Add16(Mul16(light.y, light.y), Mul16(light.x, light.x)), 2500);
     const double len = std::sqrt(double(s));
-    return {Round16((light.x / len) * 1000), Round16((-light.y / len) * 1000),
-            Round16((-50 / len) * 1000)};
+    return {Round16((light.x / len) * 1000), Round16((-light.y / len) * 1000), Round16((-50 / len) * 1000)};
 }
 
 void DrawSolid(Solid& solid, const LightDirection& light, FrameBuffer& fb) {

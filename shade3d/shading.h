@@ -11,8 +11,8 @@ namespace shade3d {
 
 // The light position the user moves: the marker's offset from the window's centre.
 struct LightPosition {
-    int16_t x = -30;   // -60..60, positive to the right
-    int16_t y = -30;   // -50..50, positive downward on the screen
+    int16_t x = -30;  // -60..60, positive to the right
+    int16_t y = -30;  // -50..50, positive downward on the screen
 };
 
 // The direction toward the light, scaled to length about 1000; z always negative.

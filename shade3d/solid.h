@@ -11,27 +11,27 @@ namespace shade3d {
 
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct SolidVertex {
-    int16_t MX, MY, MZ;   // model coordinates: x right, y up, z away from the viewer
-    int16_t VX, VY, VZ;   // view coordinates, rewritten by every TurnSolid
+    int16_t MX, MY, MZ;  // model coordinates: x right, y up, z away from the viewer
+    int16_t VX, VY, VZ;  // view coordinates, rewritten by every TurnSolid
 };
 // NOLINTEND(readability-identifier-naming)
 
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct SolidFace {
-    int16_t I0, I1, I2;   // vertex indices, counter-clockwise as seen when the face is shown
-    int16_t ShadeBase;    // first palette entry of the face's colour family
+    int16_t I0, I1, I2;  // vertex indices, counter-clockwise as seen when the face is shown
+    int16_t ShadeBase;   // first palette entry of the face's colour family
 };
 // NOLINTEND(readability-identifier-naming)
 
 constexpr int16_t Blue = 160, Red = 80, Green = 0;
 
-constexpr double SpinStep = 0.01;   // radians per frame while a turning key is held
+constexpr double SpinStep = 0.01;  // radians per frame while a turning key is held
 constexpr int16_t NearestDistance = -50;
 constexpr int16_t FarthestDistance = 300;
 
 struct Solid {
     std::array<SolidVertex, 12> vertices{};
-    std::array<SolidFace, 20> faces{};   // kept in the last frame's depth order
+    std::array<SolidFace, 20> faces{};  // kept in the last frame's depth order
     double spinX = 0, spinY = 0, spinZ = 0;
     int16_t distance = 0;
 };

@@ -3,15 +3,14 @@
 // reaped child is never signalled again, and its exit status is kept for whoever asks later.
 #pragma once
 
+#include <cerrno>
+#include <chrono>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <optional>
 #include <utility>
 
 namespace rasterlab {

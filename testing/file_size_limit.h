@@ -2,9 +2,8 @@
 // beyond fails as on a full disk, instead of raising the signal that would end the process.
 #pragma once
 
-#include <sys/resource.h>
-
 #include <csignal>
+#include <sys/resource.h>
 
 namespace rasterlab {
 

@@ -2,10 +2,9 @@
 // frame's size and the colour of each of its pixels, its delay, and the file's loop count.
 #pragma once
 
-#include <gif_lib.h>
-
 #include <filesystem>
 #include <functional>
+#include <gif_lib.h>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,14 @@ namespace rasterlab {
 struct GifFrame {
     int width = 0;
     int height = 0;
-    std::vector<pc::Rgb8> colours;   // row by row
-    int delay = 0;                   // in hundredths of a second
+    std::vector<pc::Rgb8> colours;  // row by row
+    int delay = 0;                  // in hundredths of a second
 };
 
 // What the file said besides its frames.
 struct GifRead {
-    bool whole = false;   // opened, and read to its end without damage
-    int loops = -1;       // the loop count of its application block, -1 when it has none
+    bool whole = false;  // opened, and read to its end without damage
+    int loops = -1;      // the loop count of its application block, -1 when it has none
 };
 
 namespace gif_reading {

@@ -2,16 +2,15 @@
 // of its own, and reads back what it left: exit code, transcript, snapshots, screen.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
@@ -106,8 +105,7 @@ struct ProgramRun : InTempFolder {
     }
 
     // Runs the built executable headless with the script; stdout and stderr are kept.
-    int RunExecutable(const std::string& program, const std::string& script, std::string& out,
-                      std::string& err) {
+    int RunExecutable(const std::string& program, const std::string& script, std::string& out, std::string& err) {
         std::ofstream(dir / "script.txt", std::ios::binary) << script;
         const int code = rasterlab::RunBuilt(dir, program, "RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps");
         out = ReadFile(dir / "out.txt");

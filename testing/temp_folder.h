@@ -2,10 +2,9 @@
 // test ends; and InTempFolder, the fixture of every test that needs one.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <system_error>

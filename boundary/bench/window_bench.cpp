@@ -2,14 +2,8 @@
 // the viewer's frames go and what scaling a picture costs. On the desktop of $DISPLAY when
 // there is one, else under xvfb-run on an Xvfb of its own (whose display tells no refresh
 // rate: the window then takes 60 Hz).
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +12,11 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "boundary/frontends/window.h"
@@ -112,7 +110,7 @@ void LinerastWaiting(benchmark::State& state) {
             linerast.Kill();
             break;
         }
-        poll(nullptr, 0, 500);   // past the start-up
+        poll(nullptr, 0, 500);  // past the start-up
         double cpu = CpuSeconds(linerast.Pid());
         poll(nullptr, 0, 5000);
         state.counters["line_wait_cpu_%"] = (CpuSeconds(linerast.Pid()) - cpu) / 5.0 * 100.0;

@@ -11,7 +11,7 @@ std::optional<std::vector<uint8_t>> ReadFontFile(const std::string& path) {
     std::vector<uint8_t> data;
     uint8_t chunk[16384];
     int n;
-    constexpr size_t limit = 8u << 20;   // fonts are a few kilobytes
+    constexpr size_t limit = 8u << 20;  // fonts are a few kilobytes
     while ((n = gzread(f, chunk, sizeof chunk)) > 0 && data.size() < limit) data.insert(data.end(), chunk, chunk + n);
     const bool failed = n < 0 || data.size() >= limit;
     gzclose(f);

@@ -40,8 +40,8 @@ std::string& FontRoot() {
 
 struct Psf {
     int width = 0, height = 0, bytesPerGlyph = 0;
-    std::vector<uint8_t> glyphs;            // glyph count * bytesPerGlyph
-    std::map<char32_t, size_t> glyphOf;     // Unicode code point -> glyph number
+    std::vector<uint8_t> glyphs;         // glyph count * bytesPerGlyph
+    std::map<char32_t, size_t> glyphOf;  // Unicode code point -> glyph number
 };
 
 uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
@@ -53,7 +53,7 @@ bool ParsePsf(const std::vector<uint8_t>& d, Psf& font) {
     size_t count = 0, offset = 0;
     bool psf2 = false;
     if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
-        if (!(d[2] & 0x02)) return false;   // no Unicode table
+        if (!(d[2] & 0x02)) return false;  // no Unicode table
         count = (d[2] & 0x01) ? 512 : 256;
         font.width = 8;
         font.height = d[3];
@@ -86,8 +86,15 @@ bool ParsePsf(const std::vector<uint8_t>& d, Psf& font) {
         while (i < d.size()) {
             char32_t c;
             if (psf2) {
-                if (d[i] == 0xFF) { ++i; break; }
-                if (d[i] == 0xFE) { inSequence = true; ++i; continue; }
+                if (d[i] == 0xFF) {
+                    ++i;
+                    break;
+                }
+                if (d[i] == 0xFE) {
+                    inSequence = true;
+                    ++i;
+                    continue;
+                }
                 const std::optional<char32_t> u = NextCodePoint(table, i);
                 if (!u) return false;
                 c = *u;
@@ -96,7 +103,10 @@ bool ParsePsf(const std::vector<uint8_t>& d, Psf& font) {
                 c = char32_t(d[i] | d[i + 1] << 8);
                 i += 2;
                 if (c == 0xFFFF) break;
-                if (c == 0xFFFE) { inSequence = true; continue; }
+                if (c == 0xFFFE) {
+                    inSequence = true;
+                    continue;
+                }
             }
             if (!inSequence) font.glyphOf.emplace(c, glyph);
         }
@@ -105,10 +115,10 @@ bool ParsePsf(const std::vector<uint8_t>& d, Psf& font) {
 }
 
 // What code page 866 shows for its control codes (and 7Fh) on a PC screen.
-constexpr char32_t ControlPictures[32] = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr char32_t ControlPictures[32] = {0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+                                          0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+                                          0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+                                          0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 
 char32_t ShownCodePoint(uint8_t cp866) {
     if (cp866 < 0x20) return ControlPictures[cp866];
@@ -119,10 +129,10 @@ char32_t ShownCodePoint(uint8_t cp866) {
 // Close look-alikes for the few pictures a font names differently.
 char32_t LookAlike(char32_t c) {
     switch (c) {
-    case 0x25BA: return 0x25B6;   // black right-pointing pointer -> triangle
-    case 0x25C4: return 0x25C0;
-    case 0x00A0: return 0x0020;
-    default: return 0;
+        case 0x25BA: return 0x25B6;  // black right-pointing pointer -> triangle
+        case 0x25C4: return 0x25C0;
+        case 0x00A0: return 0x0020;
+        default: return 0;
     }
 }
 
@@ -143,7 +153,7 @@ std::unique_ptr<std::array<std::array<uint8_t, Rows>, 256>> LoadBitmapFont(const
         if (c == 0) continue;
         auto it = psf.glyphOf.find(c);
         if (it == psf.glyphOf.end()) it = psf.glyphOf.find(LookAlike(c));
-        if (it == psf.glyphOf.end()) continue;   // not in the font: an empty cell
+        if (it == psf.glyphOf.end()) continue;  // not in the font: an empty cell
         for (size_t row = 0; row < Rows; ++row) glyph[row] = psf.glyphs[it->second * Rows + row];
     }
     return font;
@@ -163,7 +173,9 @@ std::vector<StrokeGlyph> ParseJhf(const std::string& path) {
 
     std::vector<StrokeGlyph> glyphs;
     size_t i = 0;
-    auto skipLineEnds = [&] { while (i < text.size() && (text[i] == '\n' || text[i] == '\r')) ++i; };
+    auto skipLineEnds = [&] {
+        while (i < text.size() && (text[i] == '\n' || text[i] == '\r')) ++i;
+    };
     // The next character of a record; records may run on over line breaks.
     auto next = [&]() -> std::optional<char> {
         skipLineEnds();
@@ -216,7 +228,8 @@ StrokeGlyph SmallCapital(const StrokeGlyph& capital) {
     small.advance = shrink(capital.advance);
     for (const auto& stroke : capital.strokes) {
         small.strokes.emplace_back();
-        for (const StrokePoint p : stroke) small.strokes.back().push_back({shrink(p.x), int8_t(XHeight - CapitalTop + shrink(p.y))});
+        for (const StrokePoint p : stroke)
+            small.strokes.back().push_back({shrink(p.x), int8_t(XHeight - CapitalTop + shrink(p.y))});
     }
     return small;
 }
@@ -225,8 +238,10 @@ StrokeGlyph SmallCapital(const StrokeGlyph& capital) {
 void AddDiaeresis(StrokeGlyph& g, int top) {
     const int mid = g.advance / 2;
     for (const int x : {mid - 4, mid + 3}) {
-        g.strokes.push_back({{int8_t(x), int8_t(top)}, {int8_t(x + 1), int8_t(top)},
-                             {int8_t(x + 1), int8_t(top + 1)}, {int8_t(x), int8_t(top + 1)},
+        g.strokes.push_back({{int8_t(x), int8_t(top)},
+                             {int8_t(x + 1), int8_t(top)},
+                             {int8_t(x + 1), int8_t(top + 1)},
+                             {int8_t(x), int8_t(top + 1)},
                              {int8_t(x), int8_t(top)}});
     }
 }
@@ -256,9 +271,9 @@ std::unique_ptr<std::array<StrokeGlyph, 256>> LoadStrokedFont() {
         f[0xEA + k] = in(phonetic, lowerRest[k]);
     }
     f[0xED] = SmallCapital(f[0x9D]);
-    f[0xF0] = f[0x85];   // Ё: Е with two dots
+    f[0xF0] = f[0x85];  // Ё: Е with two dots
     AddDiaeresis(f[0xF0], -4);
-    f[0xF1] = f[0xA5];   // ё
+    f[0xF1] = f[0xA5];  // ё
     AddDiaeresis(f[0xF1], 2);
     // Anything else the font lacks is an empty cell as wide as a space.
     for (StrokeGlyph& g : f) {

@@ -1,9 +1,8 @@
 #include "boundary/formats/png.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdio>
+#include <png.h>
 #include <vector>
 
 namespace pc {
@@ -81,7 +80,7 @@ bool ReadIndexed(std::FILE* file, Image& out, std::vector<png_bytep>& rows) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_packing(png);   // 1, 2 and 4 bits per pixel as one byte each
+    png_set_packing(png);  // 1, 2 and 4 bits per pixel as one byte each
     png_read_update_info(png, info);
     out.width = int(png_get_image_width(png, info));
     out.height = int(png_get_image_height(png, info));

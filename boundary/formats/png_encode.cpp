@@ -66,14 +66,14 @@ void PutSymbol(BitWriter& w, uint32_t symbol) {
     else w.PutCode(0xC0 + symbol - 280, 8);
 }
 
-constexpr std::array<uint16_t, 29> LengthBase{3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+constexpr std::array<uint16_t, 29> LengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                               31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> LengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<uint16_t, 30> DistanceBase{1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
-                                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097,
-                                                6145, 8193, 12289, 16385, 24577};
-constexpr std::array<uint8_t, 30> DistanceExtra{0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr std::array<uint16_t, 30> DistanceBase{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                                1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint8_t, 30> DistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 // The code whose base is the largest not above value.
@@ -98,11 +98,13 @@ constexpr int Window = 32768, ShortestMatch = 3, LongestMatch = 258, Candidates 
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out;
     BitWriter w{out};
-    w.Put(1, 1);   // the last block
-    w.Put(1, 2);   // fixed codes
+    w.Put(1, 1);  // the last block
+    w.Put(1, 2);  // fixed codes
     const int n = int(data.size());
     std::vector<int> head(1 << 15, -1), previous(data.size(), -1);
-    auto hash = [&](int i) { return (data[size_t(i)] << 10 ^ data[size_t(i) + 1] << 5 ^ data[size_t(i) + 2]) & 0x7FFF; };
+    auto hash = [&](int i) {
+        return (data[size_t(i)] << 10 ^ data[size_t(i) + 1] << 5 ^ data[size_t(i) + 2]) & 0x7FFF;
+    };
     auto remember = [&](int i) {
         if (i + ShortestMatch > n) return;
         const int h = hash(i);
@@ -158,7 +160,7 @@ std::vector<uint8_t> EncodePng(const Image& img) {
     std::vector<uint8_t> header;
     PutBigEndian(header, uint32_t(img.width));
     PutBigEndian(header, uint32_t(img.height));
-    header.insert(header.end(), {8, 3, 0, 0, 0});   // 8 bits, indexed, deflate, no filter choice, not interlaced
+    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no filter choice, not interlaced
     std::vector<uint8_t> palette;
     for (const Rgb8& c : img.palette) palette.insert(palette.end(), {c.r, c.g, c.b});
 
@@ -170,7 +172,7 @@ std::vector<uint8_t> EncodePng(const Image& img) {
         const auto row = img.index.begin() + long(y) * img.width;
         rows.insert(rows.end(), row, row + img.width);
     }
-    std::vector<uint8_t> zlib{0x78, 0x01};   // deflate, 32 KB window, no dictionary
+    std::vector<uint8_t> zlib{0x78, 0x01};  // deflate, 32 KB window, no dictionary
     const std::vector<uint8_t> deflated = Deflate(rows);
     zlib.insert(zlib.end(), deflated.begin(), deflated.end());
     PutBigEndian(zlib, Adler32(rows));

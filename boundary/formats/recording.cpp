@@ -1,14 +1,13 @@
 #include "boundary/formats/recording.h"
 
-#include <gif_lib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <zlib.h>
 
 #include "boundary/pc/beside.h"
 #include "boundary/pc/stop.h"
@@ -89,7 +88,8 @@ std::vector<uint8_t> Unpacked(const std::vector<uint8_t>& packed, size_t size) {
 // The area of the picture enlarged by whole pixels; what lies outside the picture (a text page
 // is 400 rows high) is entry 0.
 Image CloseUp(const Image& picture, const RecordedArea& area) {
-    const int factor = std::max(1, std::min(Recording::CloseUpWidth / area.width, Recording::CloseUpHeight / area.height));
+    const int factor = std::max(1,
+                                std::min(Recording::CloseUpWidth / area.width, Recording::CloseUpHeight / area.height));
     Image up{area.width * factor, area.height * factor, {}, picture.palette};
     up.index.resize(size_t(up.width) * size_t(up.height));
     for (int y = 0; y < up.height; ++y) {
@@ -193,7 +193,8 @@ void Recording::Drop(Dropped dropped) {
         }
     }
     frames_ = std::move(kept);
-    drawnFrames_ = size_t(std::count_if(frames_.begin(), frames_.end(), [](const Frame& f) { return f.drawn && f.held == 0; }));
+    drawnFrames_ = size_t(
+        std::count_if(frames_.begin(), frames_.end(), [](const Frame& f) { return f.drawn && f.held == 0; }));
     heldFrames_ = size_t(std::count_if(frames_.begin(), frames_.end(), [](const Frame& f) { return f.held != 0; }));
 }
 

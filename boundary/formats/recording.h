@@ -68,32 +68,33 @@ private:
         int height = 0;
         std::vector<Rgb8> palette;
         std::vector<uint8_t> packed;
-        uint64_t changes = 0;      // the screen's changes it shows
-        uint64_t writes = 0;       // pixel writes before it was taken
-        bool drawn = false;        // taken by the step: shown DrawnFrameMs besides its holds
-        uint64_t held = 0;         // its number among the sights the program was held on, 0 if none
-        uint32_t holdMs = 0;       // how long the program was held on it (and on the frames dropped after it)
+        uint64_t changes = 0;  // the screen's changes it shows
+        uint64_t writes = 0;   // pixel writes before it was taken
+        bool drawn = false;    // taken by the step: shown DrawnFrameMs besides its holds
+        uint64_t held = 0;     // its number among the sights the program was held on, 0 if none
+        uint32_t holdMs = 0;   // how long the program was held on it (and on the frames dropped after it)
     };
 
     void TakeFrame(const Screen& s);
     void KeepHeld(const Screen& s);
     void ThinDrawn();
     void ThinHeld();
-    template <class Dropped> void Drop(Dropped dropped);
+    template <class Dropped>
+    void Drop(Dropped dropped);
     void Write();
     void RemoveTemporary();
 
-    std::string path_;              // as given
-    std::string named_;             // the file the recording replaces: path, or the file a link there leads to
-    std::string temporary_;         // where it is written until whole
+    std::string path_;       // as given
+    std::string named_;      // the file the recording replaces: path, or the file a link there leads to
+    std::string temporary_;  // where it is written until whole
     std::optional<RecordedArea> area_;
     GifFileType* gif_ = nullptr;
     uint64_t step_;
     uint64_t writes_ = 0;
-    size_t drawnFrames_ = 0;        // frames taken by the step and not held since
-    uint64_t holdStride_ = 1;       // one sight held on in every holdStride_ becomes a frame
-    uint64_t heldSights_ = 0;       // the sights the program was held on so far
-    uint64_t heldChanges_ = 0;      // the screen's changes at the last of them
+    size_t drawnFrames_ = 0;    // frames taken by the step and not held since
+    uint64_t holdStride_ = 1;   // one sight held on in every holdStride_ becomes a frame
+    uint64_t heldSights_ = 0;   // the sights the program was held on so far
+    uint64_t heldChanges_ = 0;  // the screen's changes at the last of them
     size_t heldFrames_ = 0;
     std::vector<Frame> frames_;
 };

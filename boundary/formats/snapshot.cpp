@@ -1,10 +1,9 @@
 #include "boundary/formats/snapshot.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 #include "boundary/formats/png.h"
 #include "boundary/pc/beside.h"
@@ -36,13 +35,13 @@ std::vector<UnwrittenFile> WriteSnapshot(const std::string& base, const Screen& 
         close(fd);
         errno = 0;
         if (writer(beside) && std::rename(beside.c_str(), path.c_str()) == 0) return;
-        const int why = errno;   // taken before anything else can change it
+        const int why = errno;  // taken before anything else can change it
         std::remove(beside.c_str());
         unwritten.push_back({path, why});
     };
     write(base + ".png", [&s](const std::string& path) { return WritePng(path, Render(s)); });
     if (s.mode == Mode::Text80x25) write(base + ".txt", [&s](const std::string& path) { return WriteLines(path, s); });
-    else std::remove((base + ".txt").c_str());   // the text of an earlier text screen would belie the picture
+    else std::remove((base + ".txt").c_str());  // the text of an earlier text screen would belie the picture
     return unwritten;
 }
 

@@ -36,8 +36,8 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 struct Item {
     enum Kind { Key, Wait, Frames, Snap } kind = Key;
     KeyEvent key{};
-    uint64_t amount = 0;     // milliseconds or frames
-    std::string name;        // snapshot name
+    uint64_t amount = 0;  // milliseconds or frames
+    std::string name;     // snapshot name
 };
 
 // A key a script names: the PC key and the character it types, if any.
@@ -49,14 +49,23 @@ struct NamedKey {
 const std::map<std::string, NamedKey>& KeyNames() {
     static const std::map<std::string, NamedKey> names = [] {
         std::map<std::string, NamedKey> n{
-            {"Enter", {{scan::Enter}}},        {"Esc", {{scan::Esc}}},       {"Space", {{scan::Space}, ' '}},
-            {"Tab", {{scan::Tab}}},            {"Backspace", {{scan::Backspace}}},
-            {"Up", {{scan::Up, true}}},        {"Down", {{scan::Down, true}}},
-            {"Left", {{scan::Left, true}}},    {"Right", {{scan::Right, true}}},
-            {"Home", {{scan::Home, true}}},    {"End", {{scan::End, true}}},
-            {"PgUp", {{scan::PgUp, true}}},    {"PgDn", {{scan::PgDn, true}}},
-            {"Ins", {{scan::Ins, true}}},      {"Del", {{scan::Del, true}}},
-            {"F11", {{scan::F11}}},            {"F12", {{scan::F12}}},
+            {"Enter", {{scan::Enter}}},
+            {"Esc", {{scan::Esc}}},
+            {"Space", {{scan::Space}, ' '}},
+            {"Tab", {{scan::Tab}}},
+            {"Backspace", {{scan::Backspace}}},
+            {"Up", {{scan::Up, true}}},
+            {"Down", {{scan::Down, true}}},
+            {"Left", {{scan::Left, true}}},
+            {"Right", {{scan::Right, true}}},
+            {"Home", {{scan::Home, true}}},
+            {"End", {{scan::End, true}}},
+            {"PgUp", {{scan::PgUp, true}}},
+            {"PgDn", {{scan::PgDn, true}}},
+            {"Ins", {{scan::Ins, true}}},
+            {"Del", {{scan::Del, true}}},
+            {"F11", {{scan::F11}}},
+            {"F12", {{scan::F12}}},
         };
         // std::string first: GCC 12 takes a literal + a temporary for an overlapping copy (-Wrestrict).
         for (int i = 0; i < 10; ++i) n[std::string("F") + std::to_string(i + 1)] = {{uint8_t(scan::F1 + i)}};
@@ -194,8 +203,10 @@ private:
     };
     static const std::map<std::string, Needed>& ArgumentsNeeded() {
         static const std::map<std::string, Needed> needed{
-            {"wait", {"a number of milliseconds", "{wait MS}"}}, {"frames", {"a number of frames", "{frames N}"}},
-            {"snap", {"a name", "{snap NAME}"}},                  {"down", {"a key name", "{down NAME}"}},
+            {"wait", {"a number of milliseconds", "{wait MS}"}},
+            {"frames", {"a number of frames", "{frames N}"}},
+            {"snap", {"a name", "{snap NAME}"}},
+            {"down", {"a key name", "{down NAME}"}},
             {"up", {"a key name", "{up NAME}"}},
         };
         return needed;
@@ -203,7 +214,7 @@ private:
 
     std::string_view text_;
     size_t at_ = 0;
-    std::deque<Item> ahead_;   // the items of the last character or token read: at most two
+    std::deque<Item> ahead_;  // the items of the last character or token read: at most two
 };
 
 // What a whole script holds, read once before the run; a script that cannot be read is refused
@@ -214,7 +225,7 @@ struct ScriptSummary {
 
 ScriptSummary CheckScript(std::string_view text) {
     ScriptSummary summary;
-    uint64_t programTime = 0;   // what the waits and frames ask for
+    uint64_t programTime = 0;  // what the waits and frames ask for
     ScriptReader reader(text);
     for (uint32_t items = 1; const Item* item = reader.Peek(); ++items) {
         // A long script takes a while to read through; a stop signal need not wait for it.
@@ -260,7 +271,7 @@ public:
             }
             if (!next) UsedUp("waits for a key");
             if (next->kind == Item::Frames) UsedUp("waits for a key, and the script waits for frames");
-            now_ = markTime_ + next->amount * 1000;   // the read waits until the wait falls due
+            now_ = markTime_ + next->amount * 1000;  // the read waits until the wait falls due
         }
     }
 
@@ -286,7 +297,7 @@ public:
     void Drawing(const Screen&) override { ExitIfStopped(); }
 
     void Ending(const Screen& s, int exitCode) override {
-        if (stopped_) return;   // a stopped run ends at once
+        if (stopped_) return;  // a stopped run ends at once
         // Snapshots still in the script show the final screen, up to a key the program never
         // took (a release it never saw, as a line break's last, changes nothing).
         while (const Item* item = script_.Peek()) {
@@ -296,7 +307,8 @@ public:
         }
         WriteSnapshot("end", s);
         if (lostSnapshots_ > 0) {
-            Notice("headless: " + std::to_string(lostSnapshots_) + (lostSnapshots_ == 1 ? " snapshot file" : " snapshot files") +
+            Notice("headless: " + std::to_string(lostSnapshots_) +
+                   (lostSnapshots_ == 1 ? " snapshot file" : " snapshot files") +
                    " could not be written, so the run ends with exit code 64 instead of " + std::to_string(exitCode));
             throw ProgramExit{64};
         }
@@ -314,7 +326,7 @@ public:
         *options_.transcript << ToUtf8(cp866) << std::flush;
         if (*options_.transcript) return;
         const int why = errno;
-        ExitIfStopped();   // a stop signal that broke off the write loses nothing more
+        ExitIfStopped();  // a stop signal that broke off the write loses nothing more
         transcriptLost_ = true;
         Notice(std::string("headless: cannot write the transcript on standard output") +
                (why != 0 ? std::string(": ") + std::strerror(why) : "") + "; the run goes on and ends with exit code " +
@@ -352,7 +364,7 @@ private:
     }
 
     void TakeSnap(const std::string& name, const Screen& s) {
-        ExitIfStopped();   // a long run of snaps is no shelter from a stop
+        ExitIfStopped();  // a long run of snaps is no shelter from a stop
         if (options_.snapped) options_.snapped(name, s);
         WriteSnapshot(name, s);
     }
@@ -382,8 +394,8 @@ private:
     }
 
     HeadlessOptions options_;
-    ScriptReader script_;          // reads options_.script
-    uint64_t now_ = 0;             // program time, microseconds
+    ScriptReader script_;  // reads options_.script
+    uint64_t now_ = 0;     // program time, microseconds
     uint64_t frames_ = 0;
     uint64_t lastFrameTime_ = 0;
     // The mark that waits and frames count from: the look that applied the last key event, or

@@ -16,11 +16,11 @@ namespace pc {
 constexpr int LostTranscriptExit = 74;
 
 struct HeadlessOptions {
-    std::string script;          // UTF-8 script text
-    std::string snapshotDir;     // empty: snapshots are not written
-    std::ostream* transcript;    // UTF-8 transcript (standard output for a program)
-    std::ostream* notices;       // one-line messages (standard error)
-    bool graphics = true;        // false: the graphics start-up fails
+    std::string script;        // UTF-8 script text
+    std::string snapshotDir;   // empty: snapshots are not written
+    std::ostream* transcript;  // UTF-8 transcript (standard output for a program)
+    std::ostream* notices;     // one-line messages (standard error)
+    bool graphics = true;      // false: the graphics start-up fails
     // Called with each {snap NAME} of the script as it is taken, whether or not it is written.
     std::function<void(const std::string& name, const Screen& s)> snapped = nullptr;
 };

@@ -12,7 +12,7 @@ namespace pc::slow {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int64_t SlowestSpeed = 1;         // steps a second
+constexpr int64_t SlowestSpeed = 1;  // steps a second
 constexpr int64_t FastestSpeed = 100'000;
 constexpr int64_t FirstSpeed = 200;
 
@@ -43,8 +43,12 @@ public:
     void Press(ViewKey k) {
         switch (k) {
             case ViewKey::SlowMotion: Toggle(); break;
-            case ViewKey::Faster: if (on_) Faster(); break;
-            case ViewKey::Slower: if (on_) Slower(); break;
+            case ViewKey::Faster:
+                if (on_) Faster();
+                break;
+            case ViewKey::Slower:
+                if (on_) Slower();
+                break;
             case ViewKey::Pause: TogglePause(); break;
             case ViewKey::NextStep: Next(); break;
         }
@@ -113,11 +117,11 @@ private:
 
     bool on_ = false;
     bool paused_ = false;
-    bool nextAllowed_ = false;   // paused: the user asked for one more step
-    bool waiting_ = false;       // a step waits for the pause to let it go
-    bool counting_ = false;      // whether a step has been held yet, so that end_ means something
+    bool nextAllowed_ = false;  // paused: the user asked for one more step
+    bool waiting_ = false;      // a step waits for the pause to let it go
+    bool counting_ = false;     // whether a step has been held yet, so that end_ means something
     int64_t speed_ = FirstSpeed;
-    Clock::time_point end_;      // when the hold of the latest step ends
+    Clock::time_point end_;  // when the hold of the latest step ends
 };
 
 }  // namespace pc::slow

@@ -77,7 +77,7 @@ private:
 
     std::ostream& transcript_;
     std::ostream& notices_;
-    uint64_t now_ = 0;   // program time, milliseconds
+    uint64_t now_ = 0;  // program time, milliseconds
 };
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace pc {
 
 // A browser key event, its fields as the browser names them.
 struct BrowserKey {
-    std::string_view code;   // "KeyA", "ArrowLeft", "Numpad4"
-    std::string_view key;    // what it types ("a", "ф", "4") or its name ("ArrowLeft", "Enter")
+    std::string_view code;  // "KeyA", "ArrowLeft", "Numpad4"
+    std::string_view key;   // what it types ("a", "ф", "4") or its name ("ArrowLeft", "Enter")
     bool shift = false, ctrl = false, alt = false, meta = false;
 };
 

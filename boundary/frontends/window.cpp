@@ -1,10 +1,6 @@
 #include "boundary/frontends/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,10 +9,14 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <poll.h>
 #include <set>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
+
+#include <SDL_syswm.h>
 
 #include "boundary/formats/snapshot.h"
 #include "boundary/frontends/slow_motion.h"
@@ -92,15 +92,15 @@ bool EventsAlreadyRead(const X11Connection& x) { return x.display && QLength(x.d
 // more. At any other time, and for the second connection SDL keeps of its own, the run ends at
 // once.
 struct XWindowEnd {
-    std::string name;             // the program's
-    Display* display = nullptr;   // the window's connection
-    ::Window window = 0;          // the window on the server
-    std::string what;             // what happened to them; empty while they last
+    std::string name;            // the program's
+    Display* display = nullptr;  // the window's connection
+    ::Window window = 0;         // the window on the server
+    std::string what;            // what happened to them; empty while they last
     bool said = false;
-    bool programRuns = false;     // a ProgramExit is caught: from Starting to the window's end
+    bool programRuns = false;  // a ProgramExit is caught: from Starting to the window's end
 };
 
-XWindowEnd xEnd;   // where Xlib's handlers, plain functions, find it
+XWindowEnd xEnd;  // where Xlib's handlers, plain functions, find it
 XErrorHandler sdlXErrorHandler = nullptr;
 bool inXErrorHandler = false;
 
@@ -113,7 +113,7 @@ void SayXWindowEnded() {
 }
 
 int OnXConnectionBroken(Display* display) {
-    if (display == xEnd.display) return 0;   // its exit handler follows, and returns
+    if (display == xEnd.display) return 0;  // its exit handler follows, and returns
     xEnd.what = ConnectionLost;
     SayXWindowEnded();
     _exit(255);
@@ -192,7 +192,7 @@ enum class Wake { AtTime, OnKeyEvent, OnViewKey };
 
 // What the window shows of the screen: its state when presented last.
 struct Shown {
-    bool any = false;   // whether anything has been presented yet
+    bool any = false;  // whether anything has been presented yet
     uint64_t changes = 0;
     Mode mode = Mode::Text80x25;
     bool cursor = false;
@@ -370,8 +370,7 @@ private:
     // key event, so that the keystroke arrives with its key-down.
     std::string TextOfPress() {
         SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
-            next.type != SDL_TEXTINPUT)
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT)
             return {};
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         return next.text.text;
@@ -379,7 +378,7 @@ private:
 
     void KeyDown(const SDL_KeyboardEvent& e) {
         const SDL_Scancode sc = e.keysym.scancode;
-        if (sc == SDL_SCANCODE_PAUSE && (e.keysym.mod & KMOD_CTRL)) {   // Ctrl+Break
+        if (sc == SDL_SCANCODE_PAUSE && (e.keysym.mod & KMOD_CTRL)) {  // Ctrl+Break
             closed_ = true;
             TakenByWindow(sc);
             return;
@@ -432,8 +431,7 @@ private:
     void TakenByWindow(SDL_Scancode sc) {
         takenByWindow_.insert(sc);
         SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-            next.type == SDL_TEXTINPUT)
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT)
             SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
     }
 
@@ -499,20 +497,18 @@ private:
         if (x11_.socket < 0) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, ms)) Take(e);
-            Pump();   // the rest of what came with it
+            Pump();  // the rest of what came with it
             return;
         }
         if (Pump() > 0 || EventsAlreadyRead(x11_)) return;
         pollfd socket{x11_.socket, POLLIN, 0};
-        poll(&socket, 1, ms);   // a signal ends it early
+        poll(&socket, 1, ms);  // a signal ends it early
         Pump();
     }
 
     // --- Presentation -----------------------------------------------------------------------
 
-    bool CursorShown() const {
-        return ((Clock::now() - start_) / CursorBlinkHalf) % 2 == 0;
-    }
+    bool CursorShown() const { return ((Clock::now() - start_) / CursorBlinkHalf) % 2 == 0; }
 
     // Whether the window shows less than the screen holds.
     bool Stale(const Screen& s) const {
@@ -540,7 +536,7 @@ private:
         const std::optional<lens::Placed> lens = LensOver(picture);
         const bool painted = picture_.Paint(std::move(picture), windowChanged_, lens ? &*lens : nullptr);
         shown_ = {true, s.changes, s.mode, cursor};
-        windowChanged_ = !painted;   // what could not be painted now is painted whole next time
+        windowChanged_ = !painted;  // what could not be painted now is painted whole next time
         lastPresent_ = Clock::now();
     }
 
@@ -555,8 +551,8 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(window_.Get(), &w, &h);
         const lens::Point at{pointer_->x * surface->w / std::max(1, w), pointer_->y * surface->h / std::max(1, h)};
-        const std::optional<lens::Point> pixel =
-            lens::PicturePixelAt(picture, PictureRect(surface->w, surface->h, picture.width), at);
+        const std::optional<lens::Point> pixel = lens::PicturePixelAt(
+            picture, PictureRect(surface->w, surface->h, picture.width), at);
         if (!pixel) {
             SetTitle({});
             return std::nullopt;
@@ -614,17 +610,17 @@ private:
     pacing::IdlePolling idle_;
 
     Clock::time_point start_;
-    Clock::duration period_{};        // one display refresh
+    Clock::duration period_{};  // one display refresh
     Clock::time_point lastPresent_;
     Clock::time_point lastPump_;
     pacing::ViewerSteps steps_;
 
     Shown shown_;
-    bool windowChanged_ = false;      // resized, exposed, fullscreen: present again
+    bool windowChanged_ = false;  // resized, exposed, fullscreen: present again
     bool magnifier_ = false;
     slow::SlowMotion slow_;
-    bool viewKeyPressed_ = false;     // since a step's hold began
-    std::optional<lens::Point> pointer_;   // in window coordinates, while over the window
+    bool viewKeyPressed_ = false;         // since a step's hold began
+    std::optional<lens::Point> pointer_;  // in window coordinates, while over the window
 };
 
 std::string Setting(const char* name) {
@@ -633,8 +629,8 @@ std::string Setting(const char* name) {
 }
 
 struct VideoDrivers {
-    std::string drivers;   // as SDL_VIDEODRIVER takes them, a list by commas
-    std::string where;     // the settings that named them, for a message
+    std::string drivers;  // as SDL_VIDEODRIVER takes them, a list by commas
+    std::string where;    // the settings that named them, for a message
 };
 
 // The video drivers that show a window, for the displays the environment names, in SDL's own
@@ -653,7 +649,8 @@ VideoDrivers WindowDrivers() {
 
 // Why SDL's video did not start, in the user's terms.
 std::string VideoFailure(const std::string& userDriver, const VideoDrivers& chosen) {
-    if (!userDriver.empty()) return "the video driver SDL_VIDEODRIVER=" + userDriver + " did not start (" + SDL_GetError() + ")";
+    if (!userDriver.empty())
+        return "the video driver SDL_VIDEODRIVER=" + userDriver + " did not start (" + SDL_GetError() + ")";
     if (chosen.drivers.empty()) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return "cannot open a window on " + chosen.where + " (" + SDL_GetError() + ")";
 }
@@ -686,9 +683,8 @@ std::unique_ptr<Frontend> MakeWindow(const std::string& title, std::string& whyN
     SDL_Rect desk{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &desk);
     const int scale = std::max(1, std::min((desk.w - 32) / 640, (desk.h - 64) / 480));
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          640 * scale, 480 * scale,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                                          480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         whyNot = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

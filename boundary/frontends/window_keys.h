@@ -4,7 +4,6 @@
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
-
 #include <cstdint>
 #include <optional>
 #include <string_view>

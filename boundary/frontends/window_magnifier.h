@@ -16,19 +16,19 @@
 
 namespace pc::lens {
 
-constexpr int Columns = 32;   // picture pixels across the lens
-constexpr int Rows = 24;      // and down it
-constexpr int Zoom = 8;       // window pixels per picture pixel, the grid line included
-constexpr int Margin = 4;     // around the readout's lines
+constexpr int Columns = 32;  // picture pixels across the lens
+constexpr int Rows = 24;     // and down it
+constexpr int Zoom = 8;      // window pixels per picture pixel, the grid line included
+constexpr int Margin = 4;    // around the readout's lines
 constexpr int LineHeight = 10;
 constexpr int Width = Columns * Zoom + 1;
 constexpr int GridHeight = Rows * Zoom + 1;
 constexpr int Height = GridHeight + 2 * Margin + 2 * LineHeight - 2;
-constexpr int Gap = 16;       // between the pointer and the lens
+constexpr int Gap = 16;  // between the pointer and the lens
 
 constexpr uint32_t Grid = 0x606060;
-constexpr uint32_t Marker = 0xFFFFFF;    // the frame of the pixel under the pointer
-constexpr uint32_t Outside = 0x202020;   // where the lens reaches past the picture's edge
+constexpr uint32_t Marker = 0xFFFFFF;   // the frame of the pixel under the pointer
+constexpr uint32_t Outside = 0x202020;  // where the lens reaches past the picture's edge
 constexpr uint32_t Ink = 0xFFFFFF;
 constexpr uint32_t Paper = 0x000000;
 
@@ -96,8 +96,7 @@ inline Point Place(int windowWidth, int windowHeight, Point pointer) {
 namespace detail {
 
 inline void Fill(Picture& lens, int x, int y, int w, int h, uint32_t colour) {
-    for (int row = y; row < y + h; ++row)
-        std::fill_n(lens.rgb.begin() + ptrdiff_t(row) * Width + x, w, colour);
+    for (int row = y; row < y + h; ++row) std::fill_n(lens.rgb.begin() + ptrdiff_t(row) * Width + x, w, colour);
 }
 
 inline void Write(Picture& lens, const std::string& text, int x, int y) {

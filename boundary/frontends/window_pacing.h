@@ -29,12 +29,12 @@ public:
 
 private:
     Clock::time_point End(int64_t step) const {
-        return first_ + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::nanoseconds(step * 1'000'000'000 / PerSecond));
+        return first_ +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(step * 1'000'000'000 / PerSecond));
     }
 
-    Clock::time_point first_;   // when the steps began to be counted
-    int64_t begun_ = 0;         // and how many have begun since
+    Clock::time_point first_;  // when the steps began to be counted
+    int64_t begun_ = 0;        // and how many have begun since
 };
 
 // A program that only polls for a key: an empty poll, then 1 ms of program time, again and
@@ -52,8 +52,8 @@ public:
     // Program time is to pass by ms, at now, with the screen at this count of changes:
     // whether the program is idle, polling and nothing else.
     bool PassBegins(Clock::time_point now, uint32_t ms, uint64_t changes) {
-        const bool onlyPolling =
-            lastLookFoundNothing_ && ms <= 1 && changes == changesAtLastPass_ && now - lastPassEnd_ < MostGap;
+        const bool onlyPolling = lastLookFoundNothing_ && ms <= 1 && changes == changesAtLastPass_ &&
+                                 now - lastPassEnd_ < MostGap;
         polls_ = onlyPolling ? polls_ + 1 : 0;
         changesAtLastPass_ = changes;
         lastLookFoundNothing_ = false;

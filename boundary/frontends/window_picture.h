@@ -5,7 +5,6 @@
 #include <SDL_rect.h>
 #include <SDL_surface.h>
 #include <SDL_video.h>
-
 #include <optional>
 
 #include "boundary/frontends/window_magnifier.h"
@@ -36,9 +35,9 @@ private:
     static bool DrawLens(const lens::Placed& lens, SDL_Surface& surface);
 
     SDL_Window* window_;
-    SDL_Surface* staging_ = nullptr;   // 32-bit pixels for a window of another depth
-    Image painted_;                    // the picture as painted last
-    int paintedWidth_ = 0;             // the window's size then
+    SDL_Surface* staging_ = nullptr;  // 32-bit pixels for a window of another depth
+    Image painted_;                   // the picture as painted last
+    int paintedWidth_ = 0;            // the window's size then
     int paintedHeight_ = 0;
 };
 

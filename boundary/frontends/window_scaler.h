@@ -116,12 +116,12 @@ inline PixelRect ScalePicture(const Image& picture, const Image* previous, const
                             previous->index.size() == picture.index.size();
 
     int first = to.h, last = -1;
-    const uint32_t* copied = nullptr;   // the row just written, and what it covers
+    const uint32_t* copied = nullptr;  // the row just written, and what it covers
     scaling::Cover copiedCover{-1, -1};
     for (int y = 0; y < to.h; ++y) {
         const scaling::Cover ys = rows[size_t(y)];
-        if (comparable &&
-            scaling::SameRows(picture, *previous, std::max(0, ys.first - ring), std::min(picture.height, ys.end + ring))) {
+        if (comparable && scaling::SameRows(picture, *previous, std::max(0, ys.first - ring),
+                                            std::min(picture.height, ys.end + ring))) {
             copied = nullptr;
             continue;
         }

@@ -1,16 +1,15 @@
 #include "boundary/pc/beside.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pc {
 
@@ -50,7 +49,7 @@ WriteTarget FindWriteTarget(const std::string& name) {
     WriteTarget target{name};
     struct stat info {};
     if (lstat(name.c_str(), &info) != 0) {
-        if (errno != ENOENT) target.error = errno;   // else a new file, or a folder that is missing
+        if (errno != ENOENT) target.error = errno;  // else a new file, or a folder that is missing
         return target;
     }
     if (S_ISLNK(info.st_mode)) {

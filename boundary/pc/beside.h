@@ -4,19 +4,18 @@
 // its rename leaves its temporary behind; the next run that writes NAME removes it.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+#include <sys/types.h>
 
 namespace pc {
 
 // The file that writing a name replaces, or why the name is not written.
 struct WriteTarget {
-    std::string path;         // the name, or the plain file a link under it leads to
-    bool exists = false;      // then permissions are the old file's, for the new one to keep
+    std::string path;     // the name, or the plain file a link under it leads to
+    bool exists = false;  // then permissions are the old file's, for the new one to keep
     mode_t permissions = 0;
-    int error = 0;            // the system's reason the name is not written (EISDIR for a folder)
-    mode_t otherKind = 0;     // or the type of the file of another kind under it (a named pipe...)
+    int error = 0;         // the system's reason the name is not written (EISDIR for a folder)
+    mode_t otherKind = 0;  // or the type of the file of another kind under it (a named pipe...)
     bool Writable() const { return error == 0 && otherKind == 0; }
 };
 

@@ -12,7 +12,7 @@ namespace pc {
 namespace {
 
 constexpr uint8_t Cr = 13, Lf = 10, Bs = 8, Tab = 9;
-constexpr size_t LineLimit = 127;   // what the line editor takes before Enter
+constexpr size_t LineLimit = 127;  // what the line editor takes before Enter
 
 ConsoleState& C() { return TheMachine().console; }
 
@@ -63,16 +63,18 @@ void NewLine() {
 void Emit(uint8_t ch) {
     Screen& s = TheScreen();
     switch (ch) {
-    case Cr: s.cursorColumn = 0; break;
-    case Lf: NewLine(); break;
-    case Bs: if (s.cursorColumn > 0) --s.cursorColumn; break;
-    case 7: break;
-    default:
-        PutCell(ch);
-        if (++s.cursorColumn >= TextColumns) {
-            s.cursorColumn = 0;
-            NewLine();
-        }
+        case Cr: s.cursorColumn = 0; break;
+        case Lf: NewLine(); break;
+        case Bs:
+            if (s.cursorColumn > 0) --s.cursorColumn;
+            break;
+        case 7: break;
+        default:
+            PutCell(ch);
+            if (++s.cursorColumn >= TextColumns) {
+                s.cursorColumn = 0;
+                NewLine();
+            }
     }
     ++s.changes;
 }
@@ -198,7 +200,7 @@ bool ReadReal(double& value) {
 bool ReadChar(char& c) {
     if (IoErrorPending()) return false;
     c = char(NextChar());
-    if (c != char(Cr)) ++C().pos;   // the line end stays until ReadLn takes it
+    if (c != char(Cr)) ++C().pos;  // the line end stays until ReadLn takes it
     return true;
 }
 

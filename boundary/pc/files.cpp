@@ -1,10 +1,9 @@
 #include "boundary/pc/files.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "boundary/pc/beside.h"
 #include "boundary/pc/runtime.h"
@@ -19,11 +18,11 @@ constexpr size_t LineLimit = 255;
 
 int OpenFailure(int error, bool forWriting) {
     switch (error) {
-    case ENOENT: return forWriting ? rte::PathNotFound : rte::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return rte::PathNotFound;
-    default: return rte::AccessDenied;   // EACCES, EISDIR, EROFS, EPERM and the rest
+        case ENOENT: return forWriting ? rte::PathNotFound : rte::FileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return rte::PathNotFound;
+        default: return rte::AccessDenied;  // EACCES, EISDIR, EROFS, EPERM and the rest
     }
 }
 
@@ -76,7 +75,7 @@ void TextFile::Close() {
 }
 
 bool TextFile::Eof() {
-    bool atEnd = true;   // a pending or new failure reads as the end, so no read loop hangs
+    bool atEnd = true;  // a pending or new failure reads as the end, so no read loop hangs
     if (Ready() && Usable(false)) {
         const int next = Peek();
         atEnd = next == EOF || next == CtrlZ;
@@ -94,7 +93,7 @@ void TextFile::ReadLn(std::string& line) {
                 if (std::ferror(file_)) Fail(rte::DiskRead);
                 break;
             }
-            if (c == CtrlZ) {   // the end of the text: it stays for Eof
+            if (c == CtrlZ) {  // the end of the text: it stays for Eof
                 std::ungetc(c, file_);
                 break;
             }
@@ -206,7 +205,7 @@ void TextFile::OpenForWriting(const std::string& name) {
         Fail(OpenFailure(errno, true));
         return;
     }
-    if (target.exists) fchmod(fd, target.permissions);   // a rewritten file keeps its permissions
+    if (target.exists) fchmod(fd, target.permissions);  // a rewritten file keeps its permissions
     name_ = target.path;
     Attach(fd, "wb");
 }
@@ -224,7 +223,7 @@ void TextFile::Attach(int fd, const char* mode) {
 // its name is then dropped, and the name keeps what it held.
 bool TextFile::CloseKeepingData() {
     if (file_ == nullptr) return true;
-    const bool flushed = std::fclose(file_) == 0;   // flushes what is buffered
+    const bool flushed = std::fclose(file_) == 0;  // flushes what is buffered
     file_ = nullptr;
     const bool whole = flushed && !writeFailed_;
     writeFailed_ = false;

@@ -21,23 +21,23 @@ public:
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();                      // closes what is open, keeping written data unless a write failed
+    ~TextFile();  // closes what is open, keeping written data unless a write failed
 
     void Assign(const std::string& dosPath);
-    void Reset();                     // open a plain file for reading; anything else is refused
-    void Rewrite();                   // open for writing a new file that replaces the old at Close;
-                                      // a name that holds no plain file (a pipe, a device) is refused
+    void Reset();    // open a plain file for reading; anything else is refused
+    void Rewrite();  // open for writing a new file that replaces the old at Close;
+                     // a name that holds no plain file (a pipe, a device) is refused
     void Close();
-    bool Eof();                       // at the end or at a Ctrl-Z
-    void ReadLn(std::string& line);   // up to 255 characters; CR, CR LF or LF end it; the rest dropped
+    bool Eof();                      // at the end or at a Ctrl-Z
+    void ReadLn(std::string& line);  // up to 255 characters; CR, CR LF or LF end it; the rest dropped
     void Write(const std::string& cp866);
     void Write(int64_t value, int width = 0);
-    void WriteLn();                   // CR LF
+    void WriteLn();  // CR LF
     void WriteLn(const std::string& cp866);
 
 private:
-    bool Ready() const;               // no error pending
-    bool Usable(bool forWriting);     // assigned, open, and open the right way; else a failure
+    bool Ready() const;            // no error pending
+    bool Usable(bool forWriting);  // assigned, open, and open the right way; else a failure
     void Open(bool forWriting);
     void OpenForReading(const std::string& name);
     void OpenForWriting(const std::string& name);
@@ -52,9 +52,9 @@ private:
     bool assigned_ = false;
     std::FILE* file_ = nullptr;
     bool writing_ = false;
-    std::string name_;                // the file it replaces at Close: its own name, or a link's file
-    std::string temporary_;           // where it is written until Close
-    bool writeFailed_ = false;        // then Close drops it rather than give it its name
+    std::string name_;          // the file it replaces at Close: its own name, or a link's file
+    std::string temporary_;     // where it is written until Close
+    bool writeFailed_ = false;  // then Close drops it rather than give it its name
 };
 
 }  // namespace pc

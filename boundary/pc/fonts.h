@@ -19,7 +19,9 @@ const Glyph8x16& Font8x16(uint8_t cp866);
 
 // A stroked glyph: pen strokes in font units, y downward from the top of a capital (0) to the
 // baseline (21), and the advance width. Used by the graphics device's font 8.
-struct StrokePoint { int8_t x, y; };
+struct StrokePoint {
+    int8_t x, y;
+};
 struct StrokeGlyph {
     std::vector<std::vector<StrokePoint>> strokes;
     int advance = 0;
@@ -27,7 +29,9 @@ struct StrokeGlyph {
 const StrokeGlyph& StrokedFont(uint8_t cp866);
 
 // Thrown when a font file cannot be read; the runner reports it and ends the program.
-struct FontMissing { std::string what; };
+struct FontMissing {
+    std::string what;
+};
 
 // For tests: the folder the font packages' consolefonts/ and hershey-fonts/ are looked for in
 // (ending in '/'; Debian's /usr/share/ unless set), taken by each font not yet read.

@@ -19,7 +19,7 @@ GraphicsDevice& Device() { return TheMachine().graphics; }
 
 // Line patterns, the top bit first: which steps of a line are set.
 constexpr uint16_t Solid = 0xFFFF;
-constexpr uint16_t Patterns[4] = {Solid, 0xCCCC, 0xFC78, 0xF8F8};   // solid, dotted, centre, dashed
+constexpr uint16_t Patterns[4] = {Solid, 0xCCCC, 0xFC78, 0xF8F8};  // solid, dotted, centre, dashed
 constexpr uint16_t UserBitLn = 4;
 
 bool Up() { return Device().active && TheScreen().mode == Mode::Vga640x480x16; }
@@ -61,7 +61,8 @@ void DrawLine(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour, uint16_
         return;
     }
     // The steps whose major coordinate lies on the screen.
-    const int64_t first = majorStep > 0 ? std::max<int64_t>(0, -majorFrom) : std::max<int64_t>(0, majorFrom - (majorLimit - 1));
+    const int64_t first = majorStep > 0 ? std::max<int64_t>(0, -majorFrom)
+                                        : std::max<int64_t>(0, majorFrom - (majorLimit - 1));
     const int64_t last = majorStep > 0 ? std::min(major, majorLimit - 1 - majorFrom) : std::min(major, majorFrom);
     if (first > last) return;
     // minor offset at step i = (2 i minor + bias) div (2 major), remainder kept in error.
@@ -167,7 +168,7 @@ void DrawLetters(Screen& s, int x, int y, const std::string& text) {
         for (const auto& stroke : glyph.strokes) {
             for (size_t k = 0; k < stroke.size(); ++k) {
                 const StrokePoint a = stroke[k == 0 ? 0 : k - 1], b = stroke[k];
-                if (k == 0 && stroke.size() > 1) continue;   // a single point is a dot
+                if (k == 0 && stroke.size() > 1) continue;  // a single point is a dot
                 DrawLine(s, left + px(a.x), y + px(a.y), left + px(b.x), y + px(b.y), c, Solid);
             }
         }
@@ -356,7 +357,7 @@ void SetTextStyle(uint16_t font, uint16_t /*direction: text runs horizontally*/,
     GraphicsDevice& d = Device();
     d.font = font == DefaultFont ? DefaultFont : ComplexFont;
     d.size = std::clamp<uint16_t>(size, 1, 10);
-    if (d.font == ComplexFont) StrokedFont(' ');   // loaded now, so a missing file shows at once
+    if (d.font == ComplexFont) StrokedFont(' ');  // loaded now, so a missing file shows at once
 }
 
 void StartGraphicsOrExit() {

@@ -23,8 +23,8 @@ constexpr uint16_t HorizDir = 0;
 
 // driver 9 (VGA) with mode 2, or 0 (detect); path is accepted and not used.
 void InitGraph(int16_t& driver, int16_t& mode, const std::string& path);
-int16_t GraphResult();          // the last result; reading it clears it to grOk
-void CloseGraph();              // back to the text screen
+int16_t GraphResult();  // the last result; reading it clears it to grOk
+void CloseGraph();      // back to the text screen
 void ClearDevice();
 int16_t GetMaxX();
 int16_t GetMaxY();
@@ -56,7 +56,7 @@ struct GraphicsDevice {
     int16_t result = grOk;
     uint8_t colour = 15;
     uint8_t background = 0;
-    int16_t x = 0, y = 0;        // the current position
+    int16_t x = 0, y = 0;  // the current position
     uint16_t linePattern = 0xFFFF;
     uint16_t font = DefaultFont;
     uint16_t size = 1;

@@ -13,8 +13,7 @@ KeyboardState& State() { return TheMachine().keyboard; }
 void Apply(const KeyEvent& ev) {
     KeyboardState& k = State();
     if (k.hook) k.hook(ev);
-    if (ev.down && ev.keystroke >= 0 && k.keystrokes.size() < BiosBufferSlots)
-        k.keystrokes.push_back(ev.keystroke);
+    if (ev.down && ev.keystroke >= 0 && k.keystrokes.size() < BiosBufferSlots) k.keystrokes.push_back(ev.keystroke);
 }
 
 // How long a wait for a key is shown in a recording: a keystroke of a quick typist.
@@ -43,8 +42,7 @@ int32_t TakeKeystroke() {
 void FlushKeystrokes() { State().keystrokes.clear(); }
 
 void WaitForKeyEvent() {
-    while (!LookAtKeyboard(Look::Wait)) {
-    }
+    while (!LookAtKeyboard(Look::Wait)) {}
 }
 
 void SetKeyHook(std::function<void(const KeyEvent&)> hook) { State().hook = std::move(hook); }

@@ -21,15 +21,15 @@ constexpr uint8_t Letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23,
 }  // namespace scan
 
 struct KeyEvent {
-    bool down = true;        // a press (or a repeat) when true, a release when false
-    uint8_t scan = 0;        // scan code without the release bit; 0 for a typed character that holds no key
-    bool extended = false;   // a grey key, sent with the E0h prefix
+    bool down = true;       // a press (or a repeat) when true, a release when false
+    uint8_t scan = 0;       // scan code without the release bit; 0 for a typed character that holds no key
+    bool extended = false;  // a grey key, sent with the E0h prefix
     // The keystroke a press puts in the BIOS buffer: (scan << 8) | character, where character 0
     // makes a two-part code. -1 for a release or a key that types nothing.
     int32_t keystroke = -1;
 };
 
-enum class Look : uint8_t;   // why the program looks (frontend.h)
+enum class Look : uint8_t;  // why the program looks (frontend.h)
 
 // One look at the keyboard: applies at most one event from the frontend (calling the hook,
 // then queueing its keystroke). Returns whether one came.
@@ -37,7 +37,7 @@ bool LookAtKeyboard(Look why);
 
 // The BIOS buffer.
 bool KeystrokeWaiting();
-int32_t TakeKeystroke();          // (scan << 8) | char, or -1 when empty
+int32_t TakeKeystroke();  // (scan << 8) | char, or -1 when empty
 void FlushKeystrokes();
 
 // Waits (blocking) until the next key event has been applied.

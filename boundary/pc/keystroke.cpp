@@ -29,7 +29,7 @@ int32_t KeystrokeOf(const PressedKey& press) {
         // F11 and F12 have codes apart from F1 to F10.
         case scan::F11: return 0x85 << 8;
         case scan::F12: return 0x86 << 8;
-        case Keypad5: return -1;   // without Num Lock it types nothing
+        case Keypad5: return -1;  // without Num Lock it types nothing
         default: break;
     }
     if (press.scan >= scan::F1 && press.scan <= scan::F10) return high;

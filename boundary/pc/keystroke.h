@@ -8,8 +8,8 @@ namespace pc {
 
 // A key of the PC keyboard.
 struct PcKey {
-    uint8_t scan = 0;        // set-1 scan code, 0 when the PC keyboard has no such key
-    bool extended = false;   // a grey key, sent after E0h
+    uint8_t scan = 0;       // set-1 scan code, 0 when the PC keyboard has no such key
+    bool extended = false;  // a grey key, sent after E0h
 };
 
 // A press as the BIOS reads it: the key, the shift states that change its code and the

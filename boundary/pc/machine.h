@@ -23,10 +23,10 @@ namespace pc {
 // every machine after (boundary/formats/fonts.cpp).
 struct Machine {
     Screen screen;
-    Watches watches;              // of the screen: a recording, the window's slow motion
+    Watches watches;  // of the screen: a recording, the window's slow motion
     std::unique_ptr<Frontend> frontend;
     uint32_t drawsSinceTick = 0;
-    bool graphicsOff = false;     // RASTERLAB_GRAPHICS=off
+    bool graphicsOff = false;  // RASTERLAB_GRAPHICS=off
     ConsoleState console;
     KeyboardState keyboard;
     GraphicsDevice graphics;

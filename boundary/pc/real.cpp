@@ -35,7 +35,7 @@ static_assert(SplitLimit > std::numeric_limits<double>::max(), "needs a long dou
 // Both roundings to nearest even rely on the default rounding mode, which no program changes.
 
 int32_t Round(double v) {
-    return InRange(std::round(v));   // halves away from zero, in any rounding mode
+    return InRange(std::round(v));  // halves away from zero, in any rounding mode
 }
 
 int32_t RoundHalfEven(long double v) { return InRange(std::rint(v)); }

@@ -28,8 +28,8 @@ struct ProgramExit {
 // The input/output check. An operation that fails leaves its result pending; with checking on
 // that ends the program with the run-time error report at once, with it off the result waits
 // for IOResult, and until it is taken every file and console input operation does nothing.
-void SetIoChecking(bool on);   // on at start
-uint16_t IOResult();           // takes and clears the pending result
+void SetIoChecking(bool on);  // on at start
+uint16_t IOResult();          // takes and clears the pending result
 
 // For the operations under the check: the first failure stays until taken.
 void SetIoError(int number);

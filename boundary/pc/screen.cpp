@@ -18,9 +18,7 @@ uint8_t EgaLevel(uint8_t value, int primaryBit, int secondaryBit) {
     return uint8_t(level * 21);
 }
 
-Rgb6 EgaAsDac(uint8_t value) {
-    return {EgaLevel(value, 2, 5), EgaLevel(value, 1, 4), EgaLevel(value, 0, 3)};
-}
+Rgb6 EgaAsDac(uint8_t value) { return {EgaLevel(value, 2, 5), EgaLevel(value, 1, 4), EgaLevel(value, 0, 3)}; }
 
 uint8_t To8Bit(uint8_t level6) { return uint8_t((unsigned(level6 & 63) * 255 + 31) / 63); }
 
@@ -35,12 +33,12 @@ void AddHueRing(std::array<Rgb6, 256>& dac, int& next, int lo, int hi) {
     auto put = [&](uint8_t r, uint8_t g, uint8_t b) { dac[size_t(next++)] = {r, g, b}; };
     const uint8_t L = step[0], H = step[4];  // NOLINT(readability-identifier-naming): the ramp's own names
     put(L, L, H);
-    for (int k = 1; k <= 4; ++k) put(step[size_t(k)], L, H);       // red rises: to magenta
-    for (int k = 3; k >= 0; --k) put(H, L, step[size_t(k)]);       // blue falls: to red
-    for (int k = 1; k <= 4; ++k) put(H, step[size_t(k)], L);       // green rises: to yellow
-    for (int k = 3; k >= 0; --k) put(step[size_t(k)], H, L);       // red falls: to green
-    for (int k = 1; k <= 4; ++k) put(L, H, step[size_t(k)]);       // blue rises: to cyan
-    for (int k = 3; k >= 1; --k) put(L, step[size_t(k)], H);       // green falls, towards blue
+    for (int k = 1; k <= 4; ++k) put(step[size_t(k)], L, H);  // red rises: to magenta
+    for (int k = 3; k >= 0; --k) put(H, L, step[size_t(k)]);  // blue falls: to red
+    for (int k = 1; k <= 4; ++k) put(H, step[size_t(k)], L);  // green rises: to yellow
+    for (int k = 3; k >= 0; --k) put(step[size_t(k)], H, L);  // red falls: to green
+    for (int k = 1; k <= 4; ++k) put(L, H, step[size_t(k)]);  // blue rises: to cyan
+    for (int k = 3; k >= 1; --k) put(L, step[size_t(k)], H);  // green falls, towards blue
 }
 
 }  // namespace
@@ -55,8 +53,7 @@ void LoadDefaultDac(std::array<Rgb6, 256>& dac) {
     for (size_t i = 0; i < 16; ++i) dac[16 + i] = {Greys[i], Greys[i], Greys[i]};
     // Three brightnesses, each in three saturations; 248..255 stay black.
     int next = 32;
-    for (const auto& [hi, lows] : {std::pair{63, std::array{0, 31, 45}},
-                                   std::pair{28, std::array{0, 14, 20}},
+    for (const auto& [hi, lows] : {std::pair{63, std::array{0, 31, 45}}, std::pair{28, std::array{0, 14, 20}},
                                    std::pair{16, std::array{0, 8, 11}}}) {
         for (const int lo : lows) AddHueRing(dac, next, lo, hi);
     }
@@ -80,9 +77,7 @@ void Watches::Remove(Screen& s, ScreenWatch* w) {
     Point(s);
 }
 
-void Watches::Point(Screen& s) {
-    s.watch = all_.empty() ? nullptr : all_.size() == 1 ? all_.front() : this;
-}
+void Watches::Point(Screen& s) { s.watch = all_.empty() ? nullptr : all_.size() == 1 ? all_.front() : this; }
 
 // By index: a watch may remove itself while it is told (the window's slow motion turned off).
 void Watches::PixelWritten(const Screen& s) {
@@ -104,18 +99,18 @@ void Screen::SetMode(Mode m) {
     LoadDefaultDac(dac);
     cursorColumn = cursorRow = 0;
     switch (m) {
-    case Mode::Text80x25:
-        width = height = 0;
-        text.fill(Cell{});
-        break;
-    case Mode::Vga640x480x16:
-        width = 640;
-        height = 480;
-        break;
-    case Mode::Mcga320x200x256:
-        width = 320;
-        height = 200;
-        break;
+        case Mode::Text80x25:
+            width = height = 0;
+            text.fill(Cell{});
+            break;
+        case Mode::Vga640x480x16:
+            width = 640;
+            height = 480;
+            break;
+        case Mode::Mcga320x200x256:
+            width = 320;
+            height = 200;
+            break;
     }
     pixels.assign(size_t(width) * size_t(height), 0);
     OneStep();
@@ -149,18 +144,17 @@ Image RenderText(const Screen& s, bool cursorShown) {
 
 Image Render(const Screen& s, bool cursorShown) {
     switch (s.mode) {
-    case Mode::Text80x25:
-        return RenderText(s, cursorShown);
-    case Mode::Vga640x480x16: {
-        Image img{s.width, s.height, s.pixels, {}};
-        for (const uint8_t value : s.egaPalette) img.palette.push_back(EgaColour(value));
-        return img;
-    }
-    case Mode::Mcga320x200x256: {
-        Image img{s.width, s.height, s.pixels, {}};
-        for (const Rgb6& c : s.dac) img.palette.push_back(DacColour(c));
-        return img;
-    }
+        case Mode::Text80x25: return RenderText(s, cursorShown);
+        case Mode::Vga640x480x16: {
+            Image img{s.width, s.height, s.pixels, {}};
+            for (const uint8_t value : s.egaPalette) img.palette.push_back(EgaColour(value));
+            return img;
+        }
+        case Mode::Mcga320x200x256: {
+            Image img{s.width, s.height, s.pixels, {}};
+            for (const Rgb6& c : s.dac) img.palette.push_back(DacColour(c));
+            return img;
+        }
     }
     return {};
 }

@@ -15,10 +15,17 @@ enum class Mode : uint8_t {
     Mcga320x200x256,  // the viewer's mode: 256 DAC registers
 };
 
-struct Rgb6 { uint8_t r = 0, g = 0, b = 0; };   // DAC components, 0..63
-struct Rgb8 { uint8_t r = 0, g = 0, b = 0; };
+struct Rgb6 {
+    uint8_t r = 0, g = 0, b = 0;
+};  // DAC components, 0..63
+struct Rgb8 {
+    uint8_t r = 0, g = 0, b = 0;
+};
 
-struct Cell { uint8_t ch = ' '; uint8_t attr = 0x07; };
+struct Cell {
+    uint8_t ch = ' ';
+    uint8_t attr = 0x07;
+};
 
 constexpr int TextColumns = 80;
 constexpr int TextRows = 25;
@@ -39,34 +46,38 @@ struct ScreenWatch {
 
 struct Screen {
     Mode mode = Mode::Text80x25;
-    int width = 0;                    // picture size in the graphics modes, 0 in text mode
+    int width = 0;  // picture size in the graphics modes, 0 in text mode
     int height = 0;
-    std::vector<uint8_t> pixels;      // width*height palette indices, row by row
+    std::vector<uint8_t> pixels;  // width*height palette indices, row by row
     // 16-colour mode: palette entry -> 6-bit EGA colour value (bits rgbRGB: 1 B, 2 G, 4 R, 8 b, 16 g, 32 r)
     std::array<uint8_t, 16> egaPalette{};
-    std::array<Rgb6, 256> dac{};      // 256-colour mode registers
+    std::array<Rgb6, 256> dac{};  // 256-colour mode registers
     std::array<Cell, TextColumns * TextRows> text{};
-    int cursorColumn = 0;             // text cursor, 0-based
+    int cursorColumn = 0;  // text cursor, 0-based
     int cursorRow = 0;
-    uint64_t changes = 0;             // bumped by every change, so a frontend knows what is new
+    uint64_t changes = 0;  // bumped by every change, so a frontend knows what is new
     ScreenWatch* watch = nullptr;
 
-    Screen();                         // text mode, blank page, default palettes
-    void SetMode(Mode m);             // clears the picture (and the text page when entering text mode)
+    Screen();              // text mode, blank page, default palettes
+    void SetMode(Mode m);  // clears the picture (and the text page when entering text mode)
 
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     uint8_t Pixel(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     void SetPixel(int x, int y, uint8_t c) {
         pixels[size_t(y) * size_t(width) + size_t(x)] = c;
         ++changes;
-        if (watch) [[unlikely]] TellWatch();
+        if (watch) [[unlikely]]
+            TellWatch();
     }
     // Any change that is not a pixel write and that a watch sees as one step.
     void OneStep() {
         ++changes;
-        if (watch) [[unlikely]] watch->Stepped(*this);
+        if (watch) [[unlikely]]
+            watch->Stepped(*this);
     }
-    void Held(uint32_t ms) const { if (watch) watch->Waiting(*this, ms); }
+    void Held(uint32_t ms) const {
+        if (watch) watch->Waiting(*this, ms);
+    }
     // Out of line, so that a pixel write without a watch stays a store and a test.
     [[gnu::cold, gnu::noinline]] void TellWatch() const;
     Cell& At(int column, int row) { return text[size_t(row) * TextColumns + size_t(column)]; }
@@ -119,8 +130,8 @@ void LoadDefaultDac(std::array<Rgb6, 256>& dac);  // the registers as a mode swi
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> index;       // width*height, row by row
-    std::vector<Rgb8> palette;        // 16 entries in the 16-colour and text modes, 256 in the 256-colour mode
+    std::vector<uint8_t> index;  // width*height, row by row
+    std::vector<Rgb8> palette;   // 16 entries in the 16-colour and text modes, 256 in the 256-colour mode
 };
 Image Render(const Screen& s, bool cursorShown = false);
 

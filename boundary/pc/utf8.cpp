@@ -61,7 +61,8 @@ std::string Printable(std::string_view text, size_t limit) {
         const size_t start = i;
         const std::optional<char32_t> c = NextCodePoint(text, i);
         if (c && !IsControl(*c)) out.append(text.substr(start, i - start));
-        else for (size_t k = start; k < i; ++k) out += Hex(static_cast<uint8_t>(text[k]));
+        else
+            for (size_t k = start; k < i; ++k) out += Hex(static_cast<uint8_t>(text[k]));
     }
     if (i < text.size()) out += "...";
     return out;

@@ -10,9 +10,7 @@ namespace {
 // A frame of the viewer is shown for one refresh of the display, about.
 constexpr uint32_t ViewerFrameMs = 14;
 
-uint8_t& DacComponent(Rgb6& c, int component) {
-    return component == 0 ? c.r : component == 1 ? c.g : c.b;
-}
+uint8_t& DacComponent(Rgb6& c, int component) { return component == 0 ? c.r : component == 1 ? c.g : c.b; }
 
 }  // namespace
 
@@ -42,7 +40,7 @@ void PortOut(uint16_t port, uint8_t value) {
         }
         // A register is set when its third component is: one step.
         dac.component = 0;
-        ++dac.index;   // wraps from 255 to 0, as the DAC's index does
+        ++dac.index;  // wraps from 255 to 0, as the DAC's index does
         s.OneStep();
     }
 }
@@ -55,21 +53,15 @@ std::span<uint8_t> VideoMemory() {
 
 void ShowFrame() {
     Screen& s = TheScreen();
-    s.OneStep();   // video memory was written behind the screen's back: the copy is one step
+    s.OneStep();  // video memory was written behind the screen's back: the copy is one step
     s.Held(ViewerFrameMs);
     TheFrontend().Frame(s);
 }
 
-KeyboardIntercept::KeyboardIntercept(std::function<void(const KeyEvent&)> handler) {
-    SetKeyHook(std::move(handler));
-}
+KeyboardIntercept::KeyboardIntercept(std::function<void(const KeyEvent&)> handler) { SetKeyHook(std::move(handler)); }
 
-KeyboardIntercept::~KeyboardIntercept() {
-    SetKeyHook({});
-}
+KeyboardIntercept::~KeyboardIntercept() { SetKeyHook({}); }
 
-void TakeKeyboardInterrupt() {
-    LookAtKeyboard(Look::KeyState);
-}
+void TakeKeyboardInterrupt() { LookAtKeyboard(Look::KeyState); }
 
 }  // namespace pc

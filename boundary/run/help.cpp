@@ -11,20 +11,25 @@ namespace {
 // What every program can end with, whatever it does. A line break goes on under the reason.
 constexpr ExitReason CommonExits[] = {
     {0, "normal end"},
-    {1, "no script in a terminal, with no display or headless asked for; a window asked for by\n"
-        "RASTERLAB_DISPLAY that cannot open; or a font missing (the message says which)"},
-    {64, "bad arguments (it takes none but --help), settings or script, before the program runs;\n"
-         "a snapshot or the recording that cannot be written, after it ends"},
-    {74, "the headless transcript or this help could not be written on standard output (a closed\n"
-         "pipe, a full disk); a run goes on to its end first"},
+    {1,
+     "no script in a terminal, with no display or headless asked for; a window asked for by\n"
+     "RASTERLAB_DISPLAY that cannot open; or a font missing (the message says which)"},
+    {64,
+     "bad arguments (it takes none but --help), settings or script, before the program runs;\n"
+     "a snapshot or the recording that cannot be written, after it ends"},
+    {74,
+     "the headless transcript or this help could not be written on standard output (a closed\n"
+     "pipe, a full disk); a run goes on to its end first"},
     {124, "a headless script used up while the program waits"},
-    {255, "the window closed or destroyed, Ctrl+Break in the window, the connection to the display\n"
-          "lost, or SIGINT, SIGTERM or SIGHUP"},
+    {255,
+     "the window closed or destroyed, Ctrl+Break in the window, the connection to the display\n"
+     "lost, or SIGINT, SIGTERM or SIGHUP"},
 };
 
 // A code that no common reason has is a run-time error number.
 bool IsRuntimeError(int code) {
-    return std::none_of(std::begin(CommonExits), std::end(CommonExits), [code](const ExitReason& e) { return e.code == code; });
+    return std::none_of(std::begin(CommonExits), std::end(CommonExits),
+                        [code](const ExitReason& e) { return e.code == code; });
 }
 
 void WriteReason(std::ostream& out, const ExitReason& exit) {
@@ -57,7 +62,8 @@ void WriteRuntimeNote(std::ostream& out, const std::vector<int>& numbers) {
 void WriteExitCodes(const ProgramInfo& info, std::ostream& out) {
     std::vector<ExitReason> exits(info.exits.begin(), info.exits.end());
     exits.insert(exits.end(), std::begin(CommonExits), std::end(CommonExits));
-    std::stable_sort(exits.begin(), exits.end(), [](const ExitReason& a, const ExitReason& b) { return a.code < b.code; });
+    std::stable_sort(exits.begin(), exits.end(),
+                     [](const ExitReason& a, const ExitReason& b) { return a.code < b.code; });
     std::vector<int> runtimeErrors;
     out << "\nExit codes:\n";
     for (const ExitReason& exit : exits) {

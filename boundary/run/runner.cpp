@@ -1,20 +1,17 @@
 // The runner of the desktop's programs: the arguments, the settings, and the window or a headless
 // script as the frontend. (The browser's runner is the page's: frontends/web.cpp.)
-#include "boundary/run/program.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <new>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "boundary/formats/recording.h"
 #include "boundary/frontends/headless.h"
@@ -25,6 +22,7 @@
 #include "boundary/pc/machine.h"
 #include "boundary/pc/stop.h"
 #include "boundary/run/help.h"
+#include "boundary/run/program.h"
 
 namespace pc {
 
@@ -49,9 +47,9 @@ struct Refusal {
 
 struct Settings {
     std::string display, input, snapshots, graphics, record;
-    uint64_t recordStep = 0;   // 0: the recording picks its own
-    std::optional<RecordedArea> recordArea = std::nullopt;   // the whole screen
-    int64_t slowSpeed = 0;     // the window's slow motion from the start; 0: off
+    uint64_t recordStep = 0;                                // 0: the recording picks its own
+    std::optional<RecordedArea> recordArea = std::nullopt;  // the whole screen
+    int64_t slowSpeed = 0;                                  // the window's slow motion from the start; 0: off
 };
 
 // A step of a recording: a count of pixel writes, 1 to 999,999,999.
@@ -129,7 +127,7 @@ Refusal CannotRead(const std::string& name, const std::string& why) {
 
 // Reads all of fd as the script named name, up to the largest script.
 std::string ReadScript(int fd, const std::string& name) {
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0) throw CannotRead(name, std::strerror(errno));
     if (S_ISDIR(st.st_mode)) throw CannotRead(name, std::strerror(EISDIR));
     const Refusal tooLarge = CannotRead(name, "it is larger than 64 MB");
@@ -163,7 +161,7 @@ std::string ReadInputScript(const Settings& settings, bool standardInputOpen) {
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         throw CannotRead(settings.input, "it is " + KindOfFile(st.st_mode) + ", not a plain file");
     return ReadScript(fd, settings.input);
@@ -174,7 +172,7 @@ std::string madeSnapshotFolder;
 
 // The snapshot folder is made when missing, and must take files before the run starts.
 void PrepareSnapshotFolder(const std::string& folder) {
-    struct stat st{};
+    struct stat st {};
     if (stat(folder.c_str(), &st) != 0) {
         if (errno != ENOENT || mkdir(folder.c_str(), 0777) != 0)
             throw Refusal{"cannot make the snapshot folder " + folder + ": " + std::strerror(errno)};
@@ -218,16 +216,20 @@ bool ScriptFromTerminal(const Settings& settings, bool standardInputOpen) {
 // would read a script from the terminal that a user meant to run a window from.
 std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& settings, bool standardInputOpen) {
     if (settings.display == "headless" && ScriptFromTerminal(settings, standardInputOpen))
-        throw Refusal{"a headless run needs a script: give one in RASTERLAB_INPUT or on standard input (not a "
-                      "terminal); see --help.", 1};
+        throw Refusal{
+            "a headless run needs a script: give one in RASTERLAB_INPUT or on standard input (not a "
+            "terminal); see --help.",
+            1};
     if (settings.display != "headless") {
         std::string whyNot;
         if (std::unique_ptr<Frontend> window = MakeWindow(info.name, whyNot, settings.slowSpeed)) return window;
-        const std::string howToRunHeadless = ". To run headless, set RASTERLAB_DISPLAY=headless and give a script in "
-                                             "RASTERLAB_INPUT or on standard input; see --help.";
+        const std::string howToRunHeadless =
+            ". To run headless, set RASTERLAB_DISPLAY=headless and give a script in "
+            "RASTERLAB_INPUT or on standard input; see --help.";
         if (settings.display == "window")
-            throw Refusal{"no display found - " + whyNot + ", and RASTERLAB_DISPLAY=window asks for a window" +
-                          howToRunHeadless, 1};
+            throw Refusal{
+                "no display found - " + whyNot + ", and RASTERLAB_DISPLAY=window asks for a window" + howToRunHeadless,
+                1};
         if (ScriptFromTerminal(settings, standardInputOpen))
             throw Refusal{"no display found - " + whyNot + howToRunHeadless, 1};
     }
@@ -239,7 +241,7 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
 // snapshot.
 int FinishRecording(const ProgramInfo& info, Recording* recording, int code) {
     if (!recording) return code;
-    const bool toldStopped = code == 255 && StopSignal() != 0;   // by the frontend, as it ended the program
+    const bool toldStopped = code == 255 && StopSignal() != 0;  // by the frontend, as it ended the program
     TheMachine().watches.Remove(TheScreen(), recording);
     try {
         recording->Finish(TheScreen());

@@ -2,12 +2,11 @@
 // name is written again, and nothing else is.
 #include "boundary/pc/beside.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
@@ -32,8 +31,7 @@ struct LiveChild {
         if (pid == 0) {
             close(hold[1]);
             char c;
-            while (read(hold[0], &c, 1) > 0) {
-            }
+            while (read(hold[0], &c, 1) > 0) {}
             _exit(0);
         }
         child = rasterlab::ChildProcess(pid);
@@ -57,24 +55,24 @@ TEST_F(Beside, TheTemporariesOfDeadRunsGoAndAllElseStays) {
     const std::set<std::string> gone = {"result.txt." + dead + "-1.tmp", "result.txt." + dead + "-27.tmp"};
     const std::set<std::string> kept = {
         "result.txt",
-        "result.txt." + alive + "-1.tmp",         // its run is alive
-        "result.txt." + own + "-1.tmp",           // this run's own
-        "other.txt." + dead + "-1.tmp",           // another name's
-        "result.txt." + dead + ".tmp",            // no count
+        "result.txt." + alive + "-1.tmp",  // its run is alive
+        "result.txt." + own + "-1.tmp",    // this run's own
+        "other.txt." + dead + "-1.tmp",    // another name's
+        "result.txt." + dead + ".tmp",     // no count
         "result.txt." + dead + "-1.tmp.bak",
         "result.txt." + dead + "-.tmp",
         "result.txt.-1.tmp",
         "result.txt.x" + dead + "-1.tmp",
         "result.txt." + dead + "-1x.tmp",
-        "result.txt.0-1.tmp",                      // no process
-        "result.txt.99999999999-1.tmp",            // no process number
+        "result.txt.0-1.tmp",            // no process
+        "result.txt.99999999999-1.tmp",  // no process number
         "aresult.txt." + dead + "-1.tmp",
-        "result.txt." + dead + "-1.tmp." + dead + "-1.tmp",   // a temporary of another name
+        "result.txt." + dead + "-1.tmp." + dead + "-1.tmp",  // a temporary of another name
     };
     for (const std::set<std::string>* names : {&gone, &kept})
         for (const std::string& name : *names) Make(name);
     fs::create_directory(dir / "sub");
-    Make("sub/result.txt." + dead + "-1.tmp");   // another folder's
+    Make("sub/result.txt." + dead + "-1.tmp");  // another folder's
 
     pc::RemoveDeadTemporaries((dir / "result.txt").string());
     EXPECT_EQ(Entries(dir), [&] {

@@ -1,12 +1,12 @@
 // The console and keyboard as programs see them, driven by headless scripts.
-#include <gtest/gtest.h>
+#include "boundary/pc/console.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "boundary/frontends/headless.h"
-#include "boundary/pc/console.h"
 #include "boundary/pc/graph.h"
 #include "boundary/pc/keyboard.h"
 #include "boundary/pc/machine.h"
@@ -59,7 +59,11 @@ TEST_F(Console, NumbersReadAsThirtyTwoBitsWithSignAndHex) {
 
 TEST_F(Console, ABadNumberEndsTheProgramWithError106) {
     Start("12x\n");
-    EXPECT_EQ(ExitCodeOf([] { int32_t v; pc::ReadInt32(v); }), 106);
+    EXPECT_EQ(ExitCodeOf([] {
+                  int32_t v;
+                  pc::ReadInt32(v);
+              }),
+              106);
     EXPECT_NE(transcript.str().find("Runtime error 106 at"), std::string::npos);
 }
 
@@ -83,7 +87,7 @@ TEST_F(Console, AnEmptyLineReadsAsTheLineEndAndReadLnTakesIt) {
     char c = 0;
     ASSERT_TRUE(pc::ReadChar(c));
     EXPECT_EQ(c, '\r');
-    pc::ReadLn();               // must not wait for another line
+    pc::ReadLn();  // must not wait for another line
     EXPECT_EQ(pc::ReadKey(), 27);
 }
 
@@ -109,14 +113,14 @@ TEST_F(Console, BackspaceEditsTheTypedLine) {
 TEST_F(Console, ReadLnWithEmptyBufferWaitsForEnter) {
     Start("ab\n");
     pc::ReadLn();
-    EXPECT_EQ(ExitCodeOf([] { pc::ReadLn(); }), 124);   // nothing more to give
+    EXPECT_EQ(ExitCodeOf([] { pc::ReadLn(); }), 124);  // nothing more to give
     EXPECT_NE(notices.str().find("nothing more"), std::string::npos);
 }
 
 TEST_F(Console, ExtendedKeysComeInTwoParts) {
     Start("{Left}{F1}a");
     EXPECT_EQ(pc::ReadKey(), 0);
-    EXPECT_TRUE(pc::KeyPressed());   // the second part waits
+    EXPECT_TRUE(pc::KeyPressed());  // the second part waits
     EXPECT_EQ(pc::ReadKey(), 0x4B);
     EXPECT_EQ(pc::ReadKey(), 0);
     EXPECT_EQ(pc::ReadKey(), 0x3B);
@@ -152,7 +156,7 @@ TEST_F(Console, DelayPassesProgramTimeAndAReadJumpsToTheNextEvent) {
 
 TEST_F(Console, TheKeyboardBufferHoldsFifteenKeystrokesAndDropsTheRest) {
     Start("abcdefghijklmnopqrst{wait 1000}u");
-    for (int look = 0; look < 20; ++look) pc::KeyPressed();   // each look applies one more key, none is read
+    for (int look = 0; look < 20; ++look) pc::KeyPressed();  // each look applies one more key, none is read
     std::string read;
     while (pc::KeystrokeWaiting()) read += char(pc::ReadKey());
     EXPECT_EQ(read, "abcdefghijklmno");
@@ -163,12 +167,15 @@ TEST_F(Console, TheHookSeesEveryEventBeforeItsKeystrokeIsStored) {
     Start("x{Left}");
     static int events;
     events = 0;
-    pc::SetKeyHook([](const pc::KeyEvent&) { ++events; pc::FlushKeystrokes(); });
-    pc::WaitForKeyEvent();   // x is stored after the hook ran
-    pc::WaitForKeyEvent();   // the Left press: the hook drops x, then Left is stored
+    pc::SetKeyHook([](const pc::KeyEvent&) {
+        ++events;
+        pc::FlushKeystrokes();
+    });
+    pc::WaitForKeyEvent();  // x is stored after the hook ran
+    pc::WaitForKeyEvent();  // the Left press: the hook drops x, then Left is stored
     EXPECT_EQ(pc::TakeKeystroke(), 0x4B00);
     EXPECT_FALSE(pc::KeystrokeWaiting());
-    pc::WaitForKeyEvent();   // the release
+    pc::WaitForKeyEvent();  // the release
     EXPECT_EQ(events, 3);
     pc::SetKeyHook(nullptr);
 }
@@ -200,10 +207,10 @@ TEST_F(Console, TextColorKeepsTheBackgroundAndTakesTheBlinkBitFromTheColour) {
         uint8_t attr, colour, written;
     };
     const Case cases[] = {
-        {0x17, 15, 0x1F},     // white on blue stays on blue
-        {0x70, 0, 0x70},      // black on grey
-        {0x47, 0x8E, 0xCE},   // blinking yellow on red
-        {0x9F, 2, 0x12},      // the blink went with the colour before
+        {0x17, 15, 0x1F},    // white on blue stays on blue
+        {0x70, 0, 0x70},     // black on grey
+        {0x47, 0x8E, 0xCE},  // blinking yellow on red
+        {0x9F, 2, 0x12},     // the blink went with the colour before
     };
     for (const Case& c : cases) {
         Start("");
@@ -216,7 +223,9 @@ TEST_F(Console, TextColorKeepsTheBackgroundAndTakesTheBlinkBitFromTheColour) {
 
 TEST_F(Console, TheBellWritesNothingAndMovesNothing) {
     Start("");
-    pc::Write("a\x07" "b\x07");
+    pc::Write(
+        "a\x07"
+        "b\x07");
     EXPECT_EQ(pc::TextLines(pc::TheScreen())[0], "ab");
     EXPECT_EQ(pc::TheScreen().cursorColumn, 2);
 

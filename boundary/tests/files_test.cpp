@@ -1,24 +1,23 @@
 // Text files of the run time: bytes on the disk, line reading, and the input/output result.
 #include "boundary/pc/files.h"
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <future>
-#include <iterator>
-#include <set>
-#include <sstream>
 #include <vector>
 
 #include "boundary/frontends/headless.h"
@@ -103,12 +102,16 @@ TEST_F(Files, LineEndsAndTheEndOfText) {
     };
     const Case cases[] = {
         {"one\r\ntwo\nthree\rfour", {"one", "two", "three", "four"}},
-        {"a\n\nb\n", {"a", "", "b"}},        // lone LF, as today's editors write
+        {"a\n\nb\n", {"a", "", "b"}},  // lone LF, as today's editors write
         {"a\r\r\nb", {"a", "", "b"}},
         {"", {}},
         {"\r\n", {""}},
-        {"ab\r\n\x1A" "cd\r\n", {"ab"}},     // Ctrl-Z ends the text
-        {"ab\x1A" "cd", {"ab"}},
+        {"ab\r\n\x1A"
+         "cd\r\n",
+         {"ab"}},  // Ctrl-Z ends the text
+        {"ab\x1A"
+         "cd",
+         {"ab"}},
         {"\x1A", {}},
     };
     for (const Case& c : cases) {
@@ -120,8 +123,7 @@ TEST_F(Files, LineEndsAndTheEndOfText) {
 
 TEST_F(Files, LongLinesKeep255Characters) {
     Make("data.txt", std::string(300, 'x') + "\r\n" + std::string(255, 'y') + "\nend");
-    EXPECT_EQ(ReadAll("data.txt"),
-              (std::vector<std::string>{std::string(255, 'x'), std::string(255, 'y'), "end"}));
+    EXPECT_EQ(ReadAll("data.txt"), (std::vector<std::string>{std::string(255, 'x'), std::string(255, 'y'), "end"}));
 }
 
 TEST_F(Files, RewriteTruncatesAndTheDestructorKeepsWhatWasWritten) {
@@ -131,7 +133,7 @@ TEST_F(Files, RewriteTruncatesAndTheDestructorKeepsWhatWasWritten) {
         f.Assign("D:\\lab\\bin\\result.txt");
         f.Rewrite();
         f.Write("new");
-    }   // not closed: going out of scope closes it
+    }  // not closed: going out of scope closes it
     EXPECT_EQ(Contents("result.txt"), "new");
     EXPECT_EQ(pc::IOResult(), 0);
 }
@@ -163,19 +165,83 @@ TEST_F(Files, OpenFailuresAndMisuseGiveTheirNumbers) {
         int result;
     };
     const Case cases[] = {
-        {"reset of a missing file", [] { pc::TextFile f; f.Assign("D:\\lab\\bin\\absent.txt"); f.Reset(); }, 2},
-        {"a name with no file part", [] { pc::TextFile f; f.Assign("D:\\lab\\"); f.Rewrite(); }, 3},
-        {"reset of a directory", [] { pc::TextFile f; f.Assign("result2.txt"); f.Reset(); }, 5},
-        {"rewrite of a directory", [] { pc::TextFile f; f.Assign("result2.txt"); f.Rewrite(); }, 5},
-        {"unassigned", [] { pc::TextFile f; f.Reset(); }, 102},
-        {"write before opening", [] { pc::TextFile f; f.Assign("x.txt"); f.Write("a"); }, 103},
-        {"close twice", [] { pc::TextFile f; f.Assign("x.txt"); f.Rewrite(); f.Close(); f.Close(); }, 103},
-        {"eof of a file being written", [] { pc::TextFile f; f.Assign("x.txt"); f.Rewrite(); f.Eof(); }, 104},
-        {"read of a file being written", [] {
-             pc::TextFile f; f.Assign("x.txt"); f.Rewrite();
-             std::string s; f.ReadLn(s); }, 104},
-        {"write of a file being read", [] {
-             pc::TextFile f; f.Assign("x.txt"); f.Rewrite(); f.Close(); f.Reset(); f.WriteLn("a"); }, 105},
+        {"reset of a missing file",
+         [] {
+             pc::TextFile f;
+             f.Assign("D:\\lab\\bin\\absent.txt");
+             f.Reset();
+         },
+         2},
+        {"a name with no file part",
+         [] {
+             pc::TextFile f;
+             f.Assign("D:\\lab\\");
+             f.Rewrite();
+         },
+         3},
+        {"reset of a directory",
+         [] {
+             pc::TextFile f;
+             f.Assign("result2.txt");
+             f.Reset();
+         },
+         5},
+        {"rewrite of a directory",
+         [] {
+             pc::TextFile f;
+             f.Assign("result2.txt");
+             f.Rewrite();
+         },
+         5},
+        {"unassigned",
+         [] {
+             pc::TextFile f;
+             f.Reset();
+         },
+         102},
+        {"write before opening",
+         [] {
+             pc::TextFile f;
+             f.Assign("x.txt");
+             f.Write("a");
+         },
+         103},
+        {"close twice",
+         [] {
+             pc::TextFile f;
+             f.Assign("x.txt");
+             f.Rewrite();
+             f.Close();
+             f.Close();
+         },
+         103},
+        {"eof of a file being written",
+         [] {
+             pc::TextFile f;
+             f.Assign("x.txt");
+             f.Rewrite();
+             f.Eof();
+         },
+         104},
+        {"read of a file being written",
+         [] {
+             pc::TextFile f;
+             f.Assign("x.txt");
+             f.Rewrite();
+             std::string s;
+             f.ReadLn(s);
+         },
+         104},
+        {"write of a file being read",
+         [] {
+             pc::TextFile f;
+             f.Assign("x.txt");
+             f.Rewrite();
+             f.Close();
+             f.Reset();
+             f.WriteLn("a");
+         },
+         105},
     };
     for (const Case& c : cases) {
         c.run();
@@ -188,20 +254,20 @@ TEST_F(Files, APendingResultStopsEveryOperationUntilTaken) {
     pc::TextFile missing;
     missing.Assign("absent.txt");
     missing.Reset();
-    EXPECT_TRUE(missing.Eof());   // a failed file reads as ended, so no read loop hangs
+    EXPECT_TRUE(missing.Eof());  // a failed file reads as ended, so no read loop hangs
 
     pc::TextFile out;
     out.Assign("result.txt");
-    out.Rewrite();                // does nothing: nothing is created
+    out.Rewrite();  // does nothing: nothing is created
     EXPECT_NE(access("result.txt", F_OK), 0);
-    out.Reset();                  // would fail with 2 itself: the first result stays
+    out.Reset();  // would fail with 2 itself: the first result stays
 
     EXPECT_EQ(pc::IOResult(), 2);
     out.Rewrite();
     out.Write("kept ");
-    pc::SetIoError(pc::rte::InvalidNumber);   // a failed console read, say
+    pc::SetIoError(pc::rte::InvalidNumber);  // a failed console read, say
     out.WriteLn("dropped");
-    out.Close();                  // does nothing either
+    out.Close();  // does nothing either
     EXPECT_EQ(pc::IOResult(), pc::rte::InvalidNumber);
     out.Close();
     EXPECT_EQ(Contents("result.txt"), "kept ");
@@ -397,10 +463,12 @@ int MakeSocket(const char* path) {
 TEST_F(Files, ATableWhereNoPlainFileIsIsRefusedAtOnce) {
     const SpecialName cases[] = {
         {"a named pipe nobody reads", [] { return mkfifo("result.txt", 0644); }, pc::rte::AccessDenied},
-        {"a named pipe being read", [] {
+        {"a named pipe being read",
+         [] {
              EXPECT_EQ(mkfifo("result.txt", 0644), 0);
              return open("result.txt", O_RDONLY | O_NONBLOCK);
-         }, pc::rte::AccessDenied},
+         },
+         pc::rte::AccessDenied},
         {"a link to a named pipe", [] { return mkfifo("pipe", 0644) | symlink("pipe", "result.txt"); },
          pc::rte::AccessDenied},
         {"a link to a device", [] { return symlink("/dev/null", "result.txt"); }, pc::rte::AccessDenied},
@@ -458,13 +526,13 @@ TEST_F(Files, ATableWhoseWritingFailsLeavesNoPartOfItBehind) {
         pc::TextFile f;
         WriteRowsUntilFull(f);
         EXPECT_EQ(pc::IOResult(), pc::rte::DiskWrite);
-    }   // the destructor drops it too
+    }  // the destructor drops it too
     EXPECT_EQ(Contents("result.txt"), "the old table\r\n");
     EXPECT_EQ(Entries(), std::set<std::string>{"result.txt"});
 }
 
 TEST_F(Files, ADataFileThatIsNoPlainFileIsRefusedAtOnce) {
-    ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);   // nobody writes it
+    ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);  // nobody writes it
     ASSERT_EQ(symlink("/dev/zero", "zero.txt"), 0);
     ASSERT_EQ(symlink("/dev/null", "null.txt"), 0);
     ASSERT_EQ(mkdir("folder.txt", 0755), 0);
@@ -477,7 +545,7 @@ TEST_F(Files, ADataFileThatIsNoPlainFileIsRefusedAtOnce) {
         });
         if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
             ADD_FAILURE() << name << ": the open waits for a writer";
-            close(open("pipe.txt", O_WRONLY | O_NONBLOCK));   // lets it go, so the test ends
+            close(open("pipe.txt", O_WRONLY | O_NONBLOCK));  // lets it go, so the test ends
         }
         EXPECT_EQ(opened.get(), pc::rte::AccessDenied) << name;
     }
@@ -499,16 +567,26 @@ TEST_F(Files, WithCheckingOnAFailureEndsTheProgram) {
         int code;
     };
     const Case cases[] = {
-        {[] { pc::TextFile f; f.Assign("data.txt"); f.Reset(); }, 2},
-        {[] {   // a full disk
+        {[] {
+             pc::TextFile f;
+             f.Assign("data.txt");
+             f.Reset();
+         },
+         2},
+        {[] {  // a full disk
              const rasterlab::FileSizeLimit disk(0);
              pc::TextFile f;
              f.Assign("full.txt");
              f.Rewrite();
              f.WriteLn("x");
-         }, 101},
-        {[] { pc::TextFile f; f.Reset(); }, 102},
-        {[] {   // an error left pending with checking off is raised by the next operation
+         },
+         101},
+        {[] {
+             pc::TextFile f;
+             f.Reset();
+         },
+         102},
+        {[] {  // an error left pending with checking off is raised by the next operation
              pc::SetIoChecking(false);
              pc::TextFile f;
              f.Assign("data.txt");
@@ -516,33 +594,39 @@ TEST_F(Files, WithCheckingOnAFailureEndsTheProgram) {
              pc::SetIoChecking(true);
              f.Assign("result.txt");
              f.Rewrite();
-         }, 2},
+         },
+         2},
     };
     for (const Case& c : cases) {
         std::string transcript;
         EXPECT_EQ(RunChecked(c.body, transcript), c.code);
-        EXPECT_NE(transcript.find("Runtime error " + std::to_string(c.code)), std::string::npos)
-            << transcript;
+        EXPECT_NE(transcript.find("Runtime error " + std::to_string(c.code)), std::string::npos) << transcript;
     }
     EXPECT_NE(access("result.txt", F_OK), 0);
     std::string transcript;
-    EXPECT_EQ(RunChecked([] {
-                  pc::TextFile f;
-                  f.Assign("result.txt");
-                  f.Rewrite();
-                  f.WriteLn("ok");
-                  f.Close();
-              }, transcript), 0);
+    EXPECT_EQ(RunChecked(
+                  [] {
+                      pc::TextFile f;
+                      f.Assign("result.txt");
+                      f.Rewrite();
+                      f.WriteLn("ok");
+                      f.Close();
+                  },
+                  transcript),
+              0);
     EXPECT_EQ(Contents("result.txt"), "ok\r\n");
 }
 
 TEST_F(Files, ATableLeftOpenByAFailedWriteIsDroppedWhenTheProgramEnds) {
     const rasterlab::FileSizeLimit disk(200);
     std::string transcript;
-    EXPECT_EQ(RunChecked([] {
-                  pc::TextFile f;
-                  WriteRowsUntilFull(f);
-              }, transcript), pc::rte::DiskWrite);
+    EXPECT_EQ(RunChecked(
+                  [] {
+                      pc::TextFile f;
+                      WriteRowsUntilFull(f);
+                  },
+                  transcript),
+              pc::rte::DiskWrite);
     EXPECT_NE(transcript.find("Runtime error 101"), std::string::npos) << transcript;
     EXPECT_TRUE(Entries().empty());
 }

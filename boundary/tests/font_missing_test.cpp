@@ -1,11 +1,10 @@
 // A font the run cannot read ends the program with exit code 1 and one line that names the file
 // and the package it comes with. The fonts are read from a copy of Debian's with one file
 // broken; each run is a child of its own, as a font once read is kept for the process.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "boundary/pc/console.h"
@@ -38,18 +37,18 @@ void StrokedText() {
 
 struct Broken {
     const char* name;
-    const char* file;        // under the font root
-    const char* contents;    // what it holds instead; nullptr: it is not there
+    const char* file;      // under the font root
+    const char* contents;  // what it holds instead; nullptr: it is not there
     void (*body)();
-    std::string line;        // on standard error after "fonttest: cannot read the font ROOT/FILE"
+    std::string line;  // on standard error after "fonttest: cannot read the font ROOT/FILE"
 };
 
 const std::string FromConsole = ": install the Debian package console-setup-linux\n";
 const std::string FromHershey = ": install the Debian package hershey-fonts-data\n";
 
 const Broken Cases[] = {
-    {"the bitmap font of the graphics screen is missing", "consolefonts/FullCyrSlav-VGA8.psf.gz", nullptr,
-     GraphicsText, " (missing or unreadable)" + FromConsole},
+    {"the bitmap font of the graphics screen is missing", "consolefonts/FullCyrSlav-VGA8.psf.gz", nullptr, GraphicsText,
+     " (missing or unreadable)" + FromConsole},
     {"the console font is no font", "consolefonts/FullCyrSlav-VGA16.psf.gz", "not a font",
      ConsoleTextOnTheGraphicsScreen, " (not a PSF font with a Unicode table)" + FromConsole},
     {"the stroked Latin font is missing", "hershey-fonts/timesr.jhf", nullptr, StrokedText,

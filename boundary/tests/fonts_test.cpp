@@ -1,8 +1,7 @@
 #include "boundary/pc/fonts.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "boundary/pc/text.h"
 
@@ -40,7 +39,7 @@ TEST(Fonts, CyrillicLettersAreTheirOwnShapes) {
 
 TEST(Fonts, BoxDrawingAndBlocksFillTheirCells) {
     for (const uint8_t row : pc::Font8x16(0xDB)) EXPECT_EQ(row, 0xFF);   // full block
-    for (size_t y = 0; y < 8; ++y) EXPECT_EQ(pc::Font8x16(0xDC)[y], 0);   // lower half block
+    for (size_t y = 0; y < 8; ++y) EXPECT_EQ(pc::Font8x16(0xDC)[y], 0);  // lower half block
     for (size_t y = 8; y < 16; ++y) EXPECT_EQ(pc::Font8x16(0xDC)[y], 0xFF);
     const pc::Glyph8x16& line = pc::Font8x16(Byte("─"));
     EXPECT_EQ(std::count(line.begin(), line.end(), uint8_t(0xFF)), 1);
@@ -58,8 +57,8 @@ TEST(Fonts, StrokedFontHasLatinAndCyrillic) {
             EXPECT_GE(p.x, 0);
             EXPECT_LE(p.x, h.advance);
         }
-    EXPECT_EQ(top, 0);                            // the top of the capital
-    EXPECT_EQ(bottom, 21);                        // the baseline
+    EXPECT_EQ(top, 0);      // the top of the capital
+    EXPECT_EQ(bottom, 21);  // the baseline
     EXPECT_TRUE(pc::StrokedFont(' ').strokes.empty());
     EXPECT_GT(pc::StrokedFont(' ').advance, 0);
     EXPECT_GT(pc::StrokedFont('W').advance, pc::StrokedFont('i').advance);
@@ -73,10 +72,11 @@ TEST(Fonts, StrokedFontHasLatinAndCyrillic) {
         for (size_t j = 0; j < i; ++j) {
             const pc::StrokeGlyph& other = pc::StrokedFont(uint8_t(letters[j]));
             const bool same = g.strokes.size() == other.strokes.size() &&
-                              std::equal(g.strokes.begin(), g.strokes.end(), other.strokes.begin(), [](const auto& a, const auto& b) {
-                                  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                                                    [](auto p, auto q) { return p.x == q.x && p.y == q.y; });
-                              });
+                              std::equal(g.strokes.begin(), g.strokes.end(), other.strokes.begin(),
+                                         [](const auto& a, const auto& b) {
+                                             return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                                                               [](auto p, auto q) { return p.x == q.x && p.y == q.y; });
+                                         });
             EXPECT_FALSE(same) << i << " and " << j;
         }
     }

@@ -1,9 +1,8 @@
 #include "boundary/pc/graph.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <set>
@@ -71,7 +70,8 @@ bool EightConnected(const Points& p) {
         todo.pop_back();
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (p.count({x + dx, y + dy}) && seen.insert({x + dx, y + dy}).second) todo.emplace_back(x + dx, y + dy);
+                if (p.count({x + dx, y + dy}) && seen.insert({x + dx, y + dy}).second)
+                    todo.emplace_back(x + dx, y + dy);
     }
     return seen.size() == p.size();
 }
@@ -111,7 +111,7 @@ TEST_F(Graph, StartsIn640x480WithTheDefaults) {
     EXPECT_EQ(pc::GetColor(), 15);
     EXPECT_EQ(pc::GetBkColor(), 0);
     EXPECT_EQ(NonBlack(), 0u);
-    pc::LineTo(10, 0);   // from the position (0, 0)
+    pc::LineTo(10, 0);  // from the position (0, 0)
     EXPECT_EQ(Lit().size(), 11u);
 
     int16_t driver = pc::Detect, mode = 0;
@@ -124,13 +124,13 @@ TEST_F(Graph, StartsIn640x480WithTheDefaults) {
     driver = pc::VGA, mode = 1;
     pc::InitGraph(driver, mode, "");
     EXPECT_EQ(pc::GraphResult(), pc::grInvalidMode);
-    EXPECT_EQ(pc::GraphResult(), pc::grOk);   // reading it cleared it
+    EXPECT_EQ(pc::GraphResult(), pc::grOk);  // reading it cleared it
 }
 
 TEST_F(Graph, LinesSetBothEndsAndOnePixelPerStep) {
-    const int lines[][4] = {{10, 10, 300, 10},  {300, 20, 10, 20}, {5, 5, 5, 200},   {100, 100, 140, 120},
-                            {140, 130, 100, 110}, {0, 0, 639, 479}, {639, 0, 0, 479}, {50, 50, 51, 400},
-                            {7, 7, 7, 7},        {20, 300, 27, 293}};
+    const int lines[][4] = {{10, 10, 300, 10},    {300, 20, 10, 20}, {5, 5, 5, 200},   {100, 100, 140, 120},
+                            {140, 130, 100, 110}, {0, 0, 639, 479},  {639, 0, 0, 479}, {50, 50, 51, 400},
+                            {7, 7, 7, 7},         {20, 300, 27, 293}};
     for (const auto& l : lines) {
         pc::ClearDevice();
         pc::Line(int16_t(l[0]), int16_t(l[1]), int16_t(l[2]), int16_t(l[3]));
@@ -165,10 +165,10 @@ TEST_F(Graph, ALineIsTheSameFromEitherEnd) {
 }
 
 TEST_F(Graph, FarOffLinesSetExactlyTheirOnScreenPixels) {
-    std::vector<std::array<int, 4>> lines{{-1528, 1005, 2168, -525}, {-1528, -525, 2168, 1005},
+    std::vector<std::array<int, 4>> lines{{-1528, 1005, 2168, -525},      {-1528, -525, 2168, 1005},
                                           {-32768, -32768, 32767, 32767}, {32767, -32768, -32768, 32767},
-                                          {-32768, 240, 32767, 241},   {320, -32768, 321, 32767},
-                                          {-5000, -5000, -10, 100},    {700, 500, 30000, 31000}};
+                                          {-32768, 240, 32767, 241},      {320, -32768, 321, 32767},
+                                          {-5000, -5000, -10, 100},       {700, 500, 30000, 31000}};
     std::mt19937 random(11);
     std::uniform_int_distribution<int> any(-32768, 32767);
     for (int k = 0; k < 100; ++k) lines.push_back({any(random), any(random), any(random), any(random)});
@@ -186,7 +186,7 @@ TEST_F(Graph, FarOffLinesSetExactlyTheirOnScreenPixels) {
 TEST_F(Graph, GetPixelReturnsWhatWasPut) {
     for (int c = 0; c < 16; ++c) pc::PutPixel(int16_t(10 + c), 20, uint16_t(c));
     for (int c = 0; c < 16; ++c) EXPECT_EQ(pc::GetPixel(int16_t(10 + c), 20), c);
-    pc::PutPixel(639, 479, 0x1C);   // only the colour's low four bits
+    pc::PutPixel(639, 479, 0x1C);  // only the colour's low four bits
     EXPECT_EQ(pc::GetPixel(639, 479), 12);
     pc::PutPixel(-1, 5, 15);
     pc::PutPixel(640, 5, 15);
@@ -194,7 +194,7 @@ TEST_F(Graph, GetPixelReturnsWhatWasPut) {
     EXPECT_EQ(pc::GetPixel(-1, 5), 0);
     EXPECT_EQ(pc::GetPixel(640, 5), 0);
     EXPECT_EQ(pc::GetPixel(32767, -32768), 0);
-    EXPECT_EQ(NonBlack(), 16u);   // colours 1..15 and the corner
+    EXPECT_EQ(NonBlack(), 16u);  // colours 1..15 and the corner
 }
 
 TEST_F(Graph, ADottedFigureDrawnAgainInBlackIsGone) {
@@ -220,7 +220,8 @@ TEST_F(Graph, ADottedFigureDrawnAgainInBlackIsGone) {
     // Each side of a rectangle starts the pattern at its own corner.
     pc::ClearDevice();
     pc::Rectangle(20, 20, 30, 27);
-    for (const auto& [x, y] : {std::pair{20, 20}, {30, 20}, {30, 27}, {20, 27}}) EXPECT_EQ(pc::GetPixel(int16_t(x), int16_t(y)), 4);
+    for (const auto& [x, y] : {std::pair{20, 20}, {30, 20}, {30, 27}, {20, 27}})
+        EXPECT_EQ(pc::GetPixel(int16_t(x), int16_t(y)), 4);
 
     pc::ClearDevice();
     figure();
@@ -239,9 +240,11 @@ TEST_F(Graph, CircleIsRoundSymmetricAndConnected) {
         for (const auto& [x, y] : p) {
             const int dx = x - 200, dy = y - 200;
             EXPECT_LE(std::abs(dx * dx + dy * dy - r * r), r) << dx << "," << dy;
-            for (const auto& [sx, sy] : {std::pair{-dx, dy}, {dx, -dy}, {dy, dx}}) EXPECT_TRUE(p.count({200 + sx, 200 + sy}));
+            for (const auto& [sx, sy] : {std::pair{-dx, dy}, {dx, -dy}, {dy, dx}})
+                EXPECT_TRUE(p.count({200 + sx, 200 + sy}));
         }
-        for (const auto& [x, y] : {std::pair{200 + r, 200}, {200 - r, 200}, {200, 200 + r}, {200, 200 - r}}) EXPECT_TRUE(p.count({x, y}));
+        for (const auto& [x, y] : {std::pair{200 + r, 200}, {200 - r, 200}, {200, 200 + r}, {200, 200 - r}})
+            EXPECT_TRUE(p.count({x, y}));
     }
     // Partly off the screen: the rest is drawn.
     pc::ClearDevice();
@@ -265,7 +268,10 @@ TEST_F(Graph, ArcIsPartOfTheCircleWithItsEndsOnIt) {
         if (p.second <= 100) upper.insert(p);
     EXPECT_EQ(arc, upper);
 
-    struct Case { int from, to; std::pair<int, int> end1, end2; };
+    struct Case {
+        int from, to;
+        std::pair<int, int> end1, end2;
+    };
     for (const Case& c : {Case{90, 270, {320, 200}, {320, 280}}, Case{270, 90, {320, 280}, {320, 200}},
                           Case{180, 360, {280, 240}, {360, 240}}, Case{0, 90, {360, 240}, {320, 200}}}) {
         pc::ClearDevice();
@@ -299,8 +305,8 @@ TEST_F(Graph, ArcIsPartOfTheCircleWithItsEndsOnIt) {
 
 TEST_F(Graph, PaletteAndBackgroundChangeTheColoursShown) {
     pc::PutPixel(1, 1, 1);
-    pc::SetPalette(1, 8);   // a dark blue
-    pc::SetBkColor(1);      // entry 0 takes what entry 1 holds
+    pc::SetPalette(1, 8);  // a dark blue
+    pc::SetBkColor(1);     // entry 0 takes what entry 1 holds
     EXPECT_EQ(pc::GetBkColor(), 1);
     pc::Image img = pc::Render(pc::TheScreen());
     ASSERT_EQ(img.palette.size(), 16u);
@@ -311,14 +317,14 @@ TEST_F(Graph, PaletteAndBackgroundChangeTheColoursShown) {
         EXPECT_EQ(img.palette[entry].g, 0);
         EXPECT_EQ(img.palette[entry].b, 85);
     }
-    pc::SetPalette(1, 63);   // entry 0 keeps its colour
+    pc::SetPalette(1, 63);    // entry 0 keeps its colour
     pc::SetPalette(0x12, 4);  // entry 2, by its low four bits
     img = pc::Render(pc::TheScreen());
     EXPECT_EQ(img.palette[0].b, 85);
     EXPECT_EQ(img.palette[1].r, 255);
     EXPECT_EQ(img.palette[2].r, 170);
     EXPECT_EQ(img.palette[2].g, 0);
-    pc::ClearDevice();   // clears to entry 0, the background
+    pc::ClearDevice();  // clears to entry 0, the background
     EXPECT_EQ(NonBlack(), 0u);
     EXPECT_EQ(pc::TheScreen().egaPalette[0], 8);
 }
@@ -335,7 +341,7 @@ TEST_F(Graph, BitmapTextIsDrawnAndMovesThePosition) {
         EXPECT_GE(y, 50);
         EXPECT_LT(y, 58);
     }
-    pc::LineTo(200, 50);   // from where the text ended
+    pc::LineTo(200, 50);  // from where the text ended
     EXPECT_EQ(pc::GetPixel(140, 50), 15);
 
     // Size 2: every pixel of size 1 as a 2x2 block.
@@ -350,7 +356,7 @@ TEST_F(Graph, BitmapTextIsDrawnAndMovesThePosition) {
     }
     pc::MoveTo(300, 400);
     pc::OutText(word);
-    pc::LineTo(500, 400);   // from where the text ended
+    pc::LineTo(500, 400);  // from where the text ended
     EXPECT_EQ(pc::GetPixel(380, 400), 15);
     // Off the edges: only the part on the screen, where it falls; nothing wraps round.
     const struct {
@@ -389,13 +395,13 @@ TEST_F(Graph, StrokedTextHasItsSizeAndColour) {
     pc::MoveTo(10, 300);
     pc::OutText("ab");
     pc::OutText("c");
-    pc::ClearDevice();   // homes the position
+    pc::ClearDevice();  // homes the position
     pc::OutTextXY(10, 300, "abc");
     p = Lit(14);
     pc::ClearDevice();
     pc::MoveTo(10, 300);
     pc::OutText("ab");
-    pc::OutText("c");   // from where "ab" ended
+    pc::OutText("c");  // from where "ab" ended
     EXPECT_EQ(Lit(14).size(), p.size());
 }
 
@@ -404,7 +410,7 @@ TEST_F(Graph, CloseGraphGoesBackToTheTextScreen) {
     pc::CloseGraph();
     EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Text80x25);
     EXPECT_EQ(pc::TheScreen().width, 0);
-    pc::CloseGraph();   // twice does no harm
+    pc::CloseGraph();  // twice does no harm
     pc::StartGraphicsOrExit();
     EXPECT_EQ(NonBlack(), 0u);
 }

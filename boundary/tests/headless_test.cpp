@@ -1,15 +1,15 @@
 // The headless contract: the script language, looks, program time, snapshots, the end.
-#include <gtest/gtest.h>
+#include "boundary/frontends/headless.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "boundary/formats/png.h"
-#include "boundary/frontends/headless.h"
 #include "boundary/pc/console.h"
 #include "boundary/pc/keyboard.h"
 #include "boundary/pc/machine.h"
@@ -89,7 +89,7 @@ TEST_F(Headless, WaitsCountFromTheLookThatAppliedTheLastEvent) {
     pc::Delay(30);
     EXPECT_FALSE(fs::exists(dir / "s.png"));
     pc::Delay(80);
-    EXPECT_TRUE(fs::exists(dir / "s.png"));   // due at 100, taken at the Delay's end at 110
+    EXPECT_TRUE(fs::exists(dir / "s.png"));  // due at 100, taken at the Delay's end at 110
     EXPECT_EQ(pc::ReadKey(), 'b');
     EXPECT_EQ(pc::TheFrontend().Now(), 110u);
 }
@@ -129,16 +129,19 @@ TEST_F(Headless, AViewerWhoseScriptRanOutEnds) {
 
 TEST_F(Headless, PollsWaitingOnFramesThatNeverComeGiveUp) {
     Start("{frames 2}x");
-    EXPECT_EQ(pc::RunBody([] { while (!pc::KeyPressed()) {} }), 124);
+    EXPECT_EQ(pc::RunBody([] {
+                  while (!pc::KeyPressed()) {}
+              }),
+              124);
 }
 
 TEST_F(Headless, APollWithAKeyWaitingIsALookThatNeverEndsTheRun) {
     Start("x{snap s}");
-    EXPECT_TRUE(pc::KeyPressed());   // applies x
+    EXPECT_TRUE(pc::KeyPressed());  // applies x
     EXPECT_FALSE(fs::exists(dir / "s.png"));
-    EXPECT_TRUE(pc::KeyPressed());   // the next look takes the snap
+    EXPECT_TRUE(pc::KeyPressed());  // the next look takes the snap
     EXPECT_TRUE(fs::exists(dir / "s.png"));
-    EXPECT_TRUE(pc::KeyPressed());   // the script is used up, but a key waits
+    EXPECT_TRUE(pc::KeyPressed());  // the script is used up, but a key waits
     EXPECT_EQ(pc::ReadKey(), 'x');
 }
 
@@ -173,9 +176,11 @@ TEST_F(Headless, ScriptsAreRefusedWithWhatIsWrong) {
         {"{wait 5}\r\n{snap a}\n{up}", "line 3: {up} needs a key name, as in {up NAME}"},
         {"{wait 86400001}", "line 1: the waits and frames add up to more than 24 hours of program time"},
         {"{frames 6048001}", "line 1: the waits and frames add up to more than 24 hours of program time"},
-        {"{wait 86000000}a\n{frames 28001}", "line 2: the waits and frames add up to more than 24 hours of program time"},
+        {"{wait 86000000}a\n{frames 28001}",
+         "line 2: the waits and frames add up to more than 24 hours of program time"},
         {"{wait 99999999999999}", "line 1: the waits and frames add up to more than 24 hours of program time"},
-        {"x\n{frames 000000000000000000006048001}", "line 2: the waits and frames add up to more than 24 hours of program time"},
+        {"x\n{frames 000000000000000000006048001}",
+         "line 2: the waits and frames add up to more than 24 hours of program time"},
     };
     for (const auto& b : bad) {
         try {
@@ -186,7 +191,8 @@ TEST_F(Headless, ScriptsAreRefusedWithWhatIsWrong) {
         }
     }
     // A day is allowed, in milliseconds, in frames of 1/70 s, or in both.
-    for (const char* day : {"{wait 86400000}", "{frames 6048000}", "{wait 86000000}a\n{frames 28000}", "{wait 0086400000}"})
+    for (const char* day :
+         {"{wait 86400000}", "{frames 6048000}", "{wait 86000000}a\n{frames 28000}", "{wait 0086400000}"})
         EXPECT_NO_THROW(pc::MakeHeadless({day, "", nullptr, nullptr, true})) << day;
 }
 
@@ -224,7 +230,7 @@ std::string Timeline(const std::string& script, bool viewer) {
             if (viewer) frontend.Frame(pc::TheScreen());
             else frontend.PassTime(1, pc::TheScreen());
         }
-    } catch (const pc::ProgramExit&) {   // the script is used up
+    } catch (const pc::ProgramExit&) {  // the script is used up
     }
     std::string all;
     for (const std::string& s : seen) all += (all.empty() ? "" : " ") + s;
@@ -234,13 +240,15 @@ std::string Timeline(const std::string& script, bool viewer) {
 TEST_F(Headless, WaitsAndFramesCountFromTheMarkAndLineBreaksAreEnter) {
     const struct {
         const char* script;
-        bool viewer;           // steps are frames, else milliseconds of polls
+        bool viewer;  // steps are frames, else milliseconds of polls
         const char* timeline;
     } rows[] = {
         {"ab", false, "a@0 b@1"},
         // A line break is Enter pressed and released, one event a look.
         {"a\nb\r\n", false, "a@0 +Enter@1 -Enter@2 b@3 +Enter@4 -Enter@5"},
-        {"\xEF\xBB\xBF" "a\n", false, "a@0 +Enter@1 -Enter@2"},
+        {"\xEF\xBB\xBF"
+         "a\n",
+         false, "a@0 +Enter@1 -Enter@2"},
         // The mark: the look that applied the key before, or the moment the wait before fell due.
         {"{wait 10}{wait 10}x", false, "x@20"},
         {"a{wait 10}{snap s}{wait 5}b", false, "a@0 s@10 b@15"},
@@ -278,7 +286,7 @@ TEST_F(Headless, AGraphicsEndLeavesNoTextOfAnEarlierRunBesideIt) {
 }
 
 TEST_F(Headless, ATranscriptThatCannotBeWrittenIsSaidOnceAndTheRunGoesOnToEndWith74) {
-    std::ostream broken(nullptr);   // every write fails
+    std::ostream broken(nullptr);  // every write fails
     pc::StartMachine(pc::MakeHeadless({"x", dir.string(), &broken, &notices, true}));
     static bool ended;
     ended = false;
@@ -290,21 +298,23 @@ TEST_F(Headless, ATranscriptThatCannotBeWrittenIsSaidOnceAndTheRunGoesOnToEndWit
               }),
               pc::LostTranscriptExit);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(notices.str(), "headless: cannot write the transcript on standard output; the run goes on and ends "
-                             "with exit code 74\n");
+    EXPECT_EQ(notices.str(),
+              "headless: cannot write the transcript on standard output; the run goes on and ends "
+              "with exit code 74\n");
     EXPECT_TRUE(fs::exists(dir / "end.txt"));
 }
 
 TEST_F(Headless, SnapsWithoutASnapshotFolderAreWarnedOfOnce) {
     pc::StartMachine(pc::MakeHeadless({"{snap a}x{snap b}", "", &transcript, &notices, true}));
-    EXPECT_EQ(notices.str(), "headless: RASTERLAB_SNAPSHOTS is not set, so the script's {snap NAME} pictures are not saved\n");
+    EXPECT_EQ(notices.str(),
+              "headless: RASTERLAB_SNAPSHOTS is not set, so the script's {snap NAME} pictures are not saved\n");
     pc::StartMachine(pc::MakeHeadless({"x", "", &transcript, &notices, true}));
     const std::string both = notices.str();
-    EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 1);   // not for a script without snaps
+    EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 1);  // not for a script without snaps
 }
 
 TEST_F(Headless, EachSnapIsHandedOnAsItIsTaken) {
-    static std::vector<std::string> taken;   // with the first line of the screen then
+    static std::vector<std::string> taken;  // with the first line of the screen then
     taken.clear();
     pc::HeadlessOptions options{"x{snap a}y{snap last}", "", &transcript, &notices, true};
     options.snapped = [](const std::string& name, const pc::Screen& s) {
@@ -318,8 +328,8 @@ TEST_F(Headless, EachSnapIsHandedOnAsItIsTaken) {
                   pc::Write("2");
               }),
               0);
-    EXPECT_EQ(taken, (std::vector<std::string>{"a:1", "last:12"}));   // the one left over at the end too
-    EXPECT_EQ(notices.str(), "");   // they are not lost
+    EXPECT_EQ(taken, (std::vector<std::string>{"a:1", "last:12"}));  // the one left over at the end too
+    EXPECT_EQ(notices.str(), "");                                    // they are not lost
 }
 
 TEST_F(Headless, ASnapshotThatCannotBeWrittenMakesTheEnd64) {
@@ -353,7 +363,7 @@ TEST_F(Headless, ReadingTheSecondPartOfAKeyIsALook) {
 
 TEST_F(Headless, ReadingAKeystrokeThatWaitsIsALook) {
     Start("a{snap s}b");
-    EXPECT_TRUE(pc::KeyPressed());   // applies a
+    EXPECT_TRUE(pc::KeyPressed());  // applies a
     pc::Write("drawn");
     EXPECT_EQ(pc::ReadKey(), 'a');
     EXPECT_EQ(FirstLineOf(dir / "s.txt"), "drawn");

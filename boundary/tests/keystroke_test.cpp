@@ -18,9 +18,9 @@ TEST(Keystroke, PressesGiveTheBiosKeystrokes) {
     const Case cases[] = {
         {{pc::scan::A, false, false, 'a'}, 0x1E61},
         {{pc::scan::A, true, false, 'A'}, 0x1E41},
-        {{pc::scan::A, false, false, 0xE4}, 0x1EE4},   // the Cyrillic ф on the same key
+        {{pc::scan::A, false, false, 0xE4}, 0x1EE4},  // the Cyrillic ф on the same key
         {{pc::scan::Space, false, false, ' '}, 0x3920},
-        {{0, false, false, 'x'}, 0x0078},              // a character that came without a key
+        {{0, false, false, 'x'}, 0x0078},  // a character that came without a key
         {{pc::scan::Enter, false, false, std::nullopt}, 0x1C0D},
         {{pc::scan::Enter, false, true, std::nullopt}, 0x1C0D},
         {{pc::scan::Esc, false, false, std::nullopt}, 0x011B},
@@ -38,13 +38,13 @@ TEST(Keystroke, PressesGiveTheBiosKeystrokes) {
         {{pc::scan::Del, false, false, std::nullopt}, 0x5300},
         {{pc::scan::A, false, true, std::nullopt}, 0x1E01},
         {{pc::scan::Z, false, true, std::nullopt}, 0x2C1A},
-        {{0x2E, false, true, std::nullopt}, 0x2E03},   // Ctrl+C
-        {{0x4C, false, false, std::nullopt}, -1},      // keypad 5 without Num Lock
-        {{0x4A, false, false, std::nullopt}, -1},      // keypad minus, typing nothing
-        {{0x4E, false, false, std::nullopt}, -1},      // keypad plus, typing nothing
+        {{0x2E, false, true, std::nullopt}, 0x2E03},  // Ctrl+C
+        {{0x4C, false, false, std::nullopt}, -1},     // keypad 5 without Num Lock
+        {{0x4A, false, false, std::nullopt}, -1},     // keypad minus, typing nothing
+        {{0x4E, false, false, std::nullopt}, -1},     // keypad plus, typing nothing
         {{pc::scan::A, true, false, std::nullopt}, -1},
-        {{0x02, false, true, std::nullopt}, -1},       // Ctrl with a digit
-        {{0x2A, false, false, std::nullopt}, -1},      // a shift key alone
+        {{0x02, false, true, std::nullopt}, -1},   // Ctrl with a digit
+        {{0x2A, false, false, std::nullopt}, -1},  // a shift key alone
         {{0, false, false, std::nullopt}, -1},
     };
     for (const Case& c : cases)

@@ -3,7 +3,6 @@
 #include "boundary/pc/machine.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "boundary/frontends/headless.h"
@@ -18,9 +17,7 @@ namespace {
 std::ostringstream transcript, notices;
 int hookCalls = 0;
 
-void Start(const std::string& script) {
-    pc::StartMachine(pc::MakeHeadless({script, "", &transcript, &notices, true}));
-}
+void Start(const std::string& script) { pc::StartMachine(pc::MakeHeadless({script, "", &transcript, &notices, true})); }
 
 // A run that stops in the middle of everything: a colour set, the second part of a key and two
 // keystrokes waiting, a key hook in place, a graphics result not taken, the DAC's write index
@@ -46,7 +43,7 @@ TEST(Machine, AFreshOneKeepsNothingOfTheRunBefore) {
     hookCalls = 0;
     Start("c");
 
-    EXPECT_EQ(pc::ReadKey(), 'c');   // not the rest of Left, nor a or b
+    EXPECT_EQ(pc::ReadKey(), 'c');  // not the rest of Left, nor a or b
     EXPECT_FALSE(pc::KeystrokeWaiting());
     EXPECT_EQ(hookCalls, 0);
     EXPECT_EQ(pc::GraphResult(), pc::grOk);
@@ -63,7 +60,7 @@ TEST(Machine, AFreshOneKeepsNothingOfTheRunBefore) {
     EXPECT_EQ(pc::IOResult(), 0);
     EXPECT_EQ(pc::RunBody([] {
                   pc::SetIoError(pc::rte::AccessDenied);
-                  pc::CheckIo();   // checking is on again
+                  pc::CheckIo();  // checking is on again
               }),
               pc::rte::AccessDenied);
 }

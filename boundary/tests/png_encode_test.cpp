@@ -1,10 +1,9 @@
 // The browser's own PNG encoder, read back by libpng: every picture comes back as it went in.
 #include "boundary/formats/png_encode.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 
 #include "boundary/formats/png.h"

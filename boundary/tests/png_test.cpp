@@ -1,9 +1,8 @@
 #include "boundary/formats/png.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <tuple>
 #include <utility>
 
@@ -58,7 +57,7 @@ TEST_F(Png, FailuresAreReportedNotHidden) {
     ASSERT_TRUE(pc::WritePng(Path("whole.png"), Sample(64, 64, 256)));
     fs::resize_file(Path("whole.png"), fs::file_size(Path("whole.png")) / 2);
     EXPECT_FALSE(pc::ReadPng(Path("whole.png"), back));
-    EXPECT_EQ(back.width, 0);   // untouched on failure
+    EXPECT_EQ(back.width, 0);  // untouched on failure
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The run time's rounding and the 6-byte real's 40-bit significand.
 #include "boundary/pc/real.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -62,14 +61,13 @@ TEST(Real48, RampsDepartFromExactRoundingOnlyWhereThe40BitsShow) {
             // from + (to - from) * step / steps, halves up, in integers (all values are >= 0).
             const int numerator = r.from * r.steps + (r.to - r.from) * step;
             const int exact = (2 * numerator + r.steps) / (2 * r.steps);
-            EXPECT_EQ(RampEntry(r.from, r.to, r.steps, step), exact)
-                << r.from << ".." << r.to << " step " << step;
+            EXPECT_EQ(RampEntry(r.from, r.to, r.steps, step), exact) << r.from << ".." << r.to << " step " << step;
         }
     }
 }
 
 TEST(Real48, FortyBitsNearestTiesToEven) {
-    const double ulp = std::ldexp(1.0, -39);   // of a value in [1, 2)
+    const double ulp = std::ldexp(1.0, -39);  // of a value in [1, 2)
     struct Case {
         double value, held;
     };
@@ -77,11 +75,11 @@ TEST(Real48, FortyBitsNearestTiesToEven) {
         {1.5, 1.5},
         {-1024.0, -1024.0},
         {1 + ulp, 1 + ulp},
-        {1 + ulp / 2, 1.0},                     // tie, down to even
-        {1 + 3 * ulp / 2, 1 + 2 * ulp},         // tie, up to even
-        {1 + ulp / 2 + DBL_EPSILON, 1 + ulp},   // past the tie
+        {1 + ulp / 2, 1.0},                    // tie, down to even
+        {1 + 3 * ulp / 2, 1 + 2 * ulp},        // tie, up to even
+        {1 + ulp / 2 + DBL_EPSILON, 1 + ulp},  // past the tie
         {-(1 + 3 * ulp / 2), -(1 + 2 * ulp)},
-        {2 - ulp / 4, 2.0},                     // carries into the next binade
+        {2 - ulp / 4, 2.0},  // carries into the next binade
         {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::denorm_min()},
         // A subnormal with 44 significant bits keeps 40 of them.
         {std::ldexp(std::ldexp(1.0, 44) - 1, -1074), std::ldexp(1.0, -1030)},
@@ -95,19 +93,19 @@ TEST(Real48, FortyBitsNearestTiesToEven) {
 }
 
 TEST(Real48, FromExtendedPrecisionRoundsOnce) {
-    const long double ulp = std::ldexp(1.0L, -39);   // of a 40-bit significand in [1, 2)
+    const long double ulp = std::ldexp(1.0L, -39);    // of a 40-bit significand in [1, 2)
     const long double below = std::ldexp(1.0L, -60);  // past the 53 bits of a double
     struct Case {
         long double value, held;
     };
     const Case cases[] = {
-        {1 + ulp / 2, 1},                       // a tie goes to the even neighbour
+        {1 + ulp / 2, 1},  // a tie goes to the even neighbour
         {1 + 3 * ulp / 2, 1 + 2 * ulp},
-        {1 + ulp / 2 + below, 1 + ulp},         // above the tie; through a double: the tie, down
+        {1 + ulp / 2 + below, 1 + ulp},  // above the tie; through a double: the tie, down
         {-(1 + ulp / 2 + below), -(1 + ulp)},
         {1 + ulp / 2 - below / 4, 1},
-        {2 - ulp / 4, 2},                       // rounding up carries into the exponent
-        {-(2 - ulp / 2), -2},                   // a tie between 2 - ulp (odd) and 2
+        {2 - ulp / 4, 2},      // rounding up carries into the exponent
+        {-(2 - ulp / 2), -2},  // a tie between 2 - ulp (odd) and 2
         {2 - ulp + ulp / 8, 2 - ulp},
         {0, 0},
     };
@@ -120,7 +118,7 @@ TEST(Real48, EveryHeldValueIsTheNearest40BitOneTiesToEven) {
     std::mt19937_64 random(48);
     for (int k = 0; k < 200000; ++k) {
         uint64_t significand = random() | (uint64_t{1} << 63);
-        const uint64_t half = uint64_t{1} << 23;   // of the 40th bit, among the 64
+        const uint64_t half = uint64_t{1} << 23;  // of the 40th bit, among the 64
         if (k % 4 == 1) significand = (significand & ~(2 * half - 1)) | half;
         if (k % 4 == 2) significand = (significand & ~(2 * half - 1)) | (half + 1);
         if (k % 4 == 3) significand = (significand & ~(2 * half - 1)) | (half - 1);
@@ -131,7 +129,7 @@ TEST(Real48, EveryHeldValueIsTheNearest40BitOneTiesToEven) {
         int heldExponent;
         const long double kept = std::ldexp(std::frexp(static_cast<long double>(held), &heldExponent), 40);
         ASSERT_EQ(kept, std::trunc(kept)) << "more than 40 bits: " << double(v);
-        const long double unit = std::ldexp(1.0L, exponent - 39);   // of the 40th bit
+        const long double unit = std::ldexp(1.0L, exponent - 39);  // of the 40th bit
         const long double distance = std::fabs(v - held);
         ASSERT_LE(distance, unit / 2) << double(v);
         if (distance == unit / 2) {
@@ -146,9 +144,17 @@ TEST(Round, HalvesAwayFromZero) {
         int32_t rounded;
     };
     const Case cases[] = {
-        {2.5, 3},   {-2.5, -3},   {0.5, 1},   {-0.5, -1},  {1.5, 2},   {2.4999999999999996, 2},
-        {0.49999999999999994, 0}, {-0.49999999999999994, 0},   {239.5, 240},
-        {2147483647.4, 2147483647}, {-2147483648.4, std::numeric_limits<int32_t>::min()},
+        {2.5, 3},
+        {-2.5, -3},
+        {0.5, 1},
+        {-0.5, -1},
+        {1.5, 2},
+        {2.4999999999999996, 2},
+        {0.49999999999999994, 0},
+        {-0.49999999999999994, 0},
+        {239.5, 240},
+        {2147483647.4, 2147483647},
+        {-2147483648.4, std::numeric_limits<int32_t>::min()},
     };
     for (const Case& c : cases) EXPECT_EQ(pc::Round(c.value), c.rounded) << c.value;
 }
@@ -159,9 +165,19 @@ TEST(RoundHalfEven, ExactHalvesToTheEvenNeighbour) {
         int32_t rounded;
     };
     const Case cases[] = {
-        {2.5L, 2},  {-3.5L, -4}, {3.5L, 4},  {-2.5L, -2}, {0.5L, 0},  {-0.5L, 0},  {1.5L, 2},
-        {std::nextafter(2.5L, 3.0L), 3}, {std::nextafter(-2.5L, 0.0L), -2}, {0.4L, 0},   {-7.6L, -8},
-        {2147483646.5L, 2147483646}, {-2147483648.5L, std::numeric_limits<int32_t>::min()},
+        {2.5L, 2},
+        {-3.5L, -4},
+        {3.5L, 4},
+        {-2.5L, -2},
+        {0.5L, 0},
+        {-0.5L, 0},
+        {1.5L, 2},
+        {std::nextafter(2.5L, 3.0L), 3},
+        {std::nextafter(-2.5L, 0.0L), -2},
+        {0.4L, 0},
+        {-7.6L, -8},
+        {2147483646.5L, 2147483646},
+        {-2147483648.5L, std::numeric_limits<int32_t>::min()},
     };
     for (const Case& c : cases) EXPECT_EQ(pc::RoundHalfEven(c.value), c.rounded) << c.value;
 }
@@ -184,8 +200,7 @@ int RunRound(double value, bool halfEven, std::string& transcript) {
 }
 
 TEST(Round, OutsideThe32BitRangeIsRuntimeError207) {
-    const double values[] = {2147483647.5, -2147483649.5, 1e10, std::nan(""),
-                             std::numeric_limits<double>::infinity()};
+    const double values[] = {2147483647.5, -2147483649.5, 1e10, std::nan(""), std::numeric_limits<double>::infinity()};
     for (const double v : values) {
         for (const bool halfEven : {false, true}) {
             std::string transcript;
@@ -194,7 +209,7 @@ TEST(Round, OutsideThe32BitRangeIsRuntimeError207) {
         }
     }
     std::string transcript;
-    EXPECT_EQ(RunRound(2147483646.5, true, transcript), 0);   // stays inside: no error
+    EXPECT_EQ(RunRound(2147483646.5, true, transcript), 0);  // stays inside: no error
 }
 
 }  // namespace

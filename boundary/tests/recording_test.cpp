@@ -1,6 +1,6 @@
 // Recordings of a run, read back with the GIF library: the frames a step gives, the frames of
 // the program's holds, and seedfill recorded as users run it.
-#include <unistd.h>
+#include "boundary/formats/recording.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
-#include "boundary/formats/recording.h"
 #include "boundary/pc/stop.h"
 #include "testing/child_process.h"
 #include "testing/file_size_limit.h"
@@ -34,8 +34,8 @@ struct Seen {
 
 struct Gif {
     std::vector<Seen> frames;
-    std::vector<int> delays;   // each frame's, in hundredths of a second
-    int loops = -1;   // the loop count of its application block, -1 when it has none
+    std::vector<int> delays;  // each frame's, in hundredths of a second
+    int loops = -1;           // the loop count of its application block, -1 when it has none
 };
 
 Gif ReadGif(const fs::path& path) {
@@ -93,16 +93,13 @@ struct RecordingTest : InTempFolder {
 struct StepCase {
     int writes;
     uint64_t step;
-    size_t frames;   // the drawn ones, and the final screen when it is new
+    size_t frames;  // the drawn ones, and the final screen when it is new
 };
 
 TEST_F(RecordingTest, AFrameEveryStepAndTheFinalScreen) {
     const StepCase cases[] = {
-        {100, 10, 10},   // the last step's frame is the final screen
-        {105, 10, 11},
-        {5, 10, 1},
-        {0, 10, 1},
-        {7, 1, 7},
+        {100, 10, 10},  // the last step's frame is the final screen
+        {105, 10, 11}, {5, 10, 1}, {0, 10, 1}, {7, 1, 7},
     };
     for (const StepCase& c : cases) {
         screen.SetMode(pc::Mode::Vga640x480x16);
@@ -133,7 +130,7 @@ TEST_F(RecordingTest, AHoldIsAFrameOnlyWhenTheScreenChanged) {
     pc::Recording recording(gif.string(), 1000);
     Draw(recording, 10);
     recording.Waiting(screen, 1000);
-    recording.Waiting(screen, 1000);   // nothing new: the same frame, shown longer
+    recording.Waiting(screen, 1000);  // nothing new: the same frame, shown longer
     screen.SetMode(pc::Mode::Text80x25);
     screen.At(0, 0).ch = 'A';
     ++screen.changes;
@@ -191,7 +188,7 @@ TEST_F(RecordingTest, AStopSignalWhileWritingEndsItAtOnceAndKeepsTheOldOne) {
         pc::WatchStopSignals();
         pc::Recording recording(gif.string(), 999999999);
         screen.SetMode(pc::Mode::Mcga320x200x256);
-        uint32_t noise = 1;   // slow to encode: the writing lasts while the test looks
+        uint32_t noise = 1;  // slow to encode: the writing lasts while the test looks
         for (uint8_t& p : screen.pixels) p = uint8_t((noise = noise * 1103515245 + 12345) >> 16);
         for (size_t sight = 0; sight < pc::Recording::MostHeldFrames - 1; ++sight) {
             screen.pixels[sight] ^= 0xFF;
@@ -234,12 +231,12 @@ TEST_F(RecordingTest, LongHoldsAreThinnedInOrderAndKeepTheirTime) {
         screen.watch = &recording;
         for (int i = 0; i < c.sights; ++i) {
             for (int n = 0; n < c.drawnBetween; ++n) screen.SetPixel(n, 199, uint8_t(1 + i % 15));
-            screen.pixels[size_t(i)] = 15;   // the bar grows unseen by the step: only holds show it
+            screen.pixels[size_t(i)] = 15;  // the bar grows unseen by the step: only holds show it
             ++screen.changes;
             recording.Waiting(screen, c.holdMs);
         }
         screen.watch = nullptr;
-        screen.SetPixel(319, 198, 15);   // the final screen is one more
+        screen.SetPixel(319, 198, 15);  // the final screen is one more
         recording.Finish(screen);
 
         const Gif read = ReadGif(gif);
@@ -251,8 +248,8 @@ TEST_F(RecordingTest, LongHoldsAreThinnedInOrderAndKeepTheirTime) {
             ASSERT_LT(Lit(read.frames[n - 1]), Lit(read.frames[n])) << what << ", frame " << n;
 
         const long shownMs = 10L * std::accumulate(read.delays.begin(), read.delays.end(), 0L);
-        const long heldMs = long(c.sights) * c.holdMs + 3000;   // the final screen shows 3 s
-        const long drawnMs = 20L * long(read.frames.size());    // at most, for the frames of the drawing
+        const long heldMs = long(c.sights) * c.holdMs + 3000;  // the final screen shows 3 s
+        const long drawnMs = 20L * long(read.frames.size());   // at most, for the frames of the drawing
         EXPECT_GE(shownMs, heldMs - 10) << what;
         EXPECT_LE(shownMs, heldMs + 10 + (c.drawnBetween ? drawnMs : 0)) << what;
     }
@@ -275,7 +272,7 @@ TEST_F(RecordingTest, ALongWaitIsShownForThreeSecondsAtMost) {
 struct AreaCase {
     pc::RecordedArea area;
     pc::Mode mode;
-    int width, height;   // of the close-up: enlarged by the largest whole factor within 640x480
+    int width, height;  // of the close-up: enlarged by the largest whole factor within 640x480
 };
 
 // A close-up holds the area's pixels alone, each a square of the factor; rows past a text page's
@@ -291,7 +288,7 @@ TEST_F(RecordingTest, AnAreaIsRecordedAloneEnlargedByWholePixels) {
     for (const AreaCase& c : cases) {
         screen.SetMode(c.mode);
         if (c.mode == pc::Mode::Text80x25) {
-            screen.At(0, 24) = {0xDB, 0x1E};   // a full block, yellow on blue
+            screen.At(0, 24) = {0xDB, 0x1E};  // a full block, yellow on blue
         } else {
             for (int i = 0; i < 640; ++i) screen.SetPixel(i, (i * 7) % 480, uint8_t(1 + i % 15));
         }
@@ -307,7 +304,8 @@ TEST_F(RecordingTest, AnAreaIsRecordedAloneEnlargedByWholePixels) {
         for (int y = 0; y < up.height; ++y)
             for (int x = 0; x < up.width; ++x) {
                 const int px = c.area.x + x / factor, py = c.area.y + y / factor;
-                const uint8_t entry = py < whole.height ? whole.index[size_t(py) * size_t(whole.width) + size_t(px)] : 0;
+                const uint8_t entry = py < whole.height ? whole.index[size_t(py) * size_t(whole.width) + size_t(px)]
+                                                        : 0;
                 ASSERT_TRUE(Same(up.colours[size_t(y) * size_t(up.width) + size_t(x)], whole.palette[entry]))
                     << c.area.x << "," << c.area.y << " " << c.area.width << "x" << c.area.height << " at " << x << ","
                     << y;
@@ -342,7 +340,7 @@ TEST_F(SeedfillRecording, FillsGrowFrameByFrameToTheEndSnapshot) {
     for (size_t n = 1; n < read.frames.size(); ++n) {
         const Seen& before = read.frames[n - 1];
         const Seen& after = read.frames[n];
-        if (before.width != after.width || before.height != after.height) continue;   // a mode set
+        if (before.width != after.width || before.height != after.height) continue;  // a mode set
         ASSERT_EQ(FirstLost(before, after), -1) << "frame " << n << " lost a filled pixel";
         ++compared;
     }
@@ -371,8 +369,10 @@ TEST_F(SeedfillRecording, BadSettingsAreRefusedBeforeTheRun) {
         {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_STEP=", "RASTERLAB_RECORD_STEP must be a count"},
         {"RASTERLAB_RECORD=no/such/folder/run.gif", "cannot make the recording no/such/folder/run.gif: "},
         {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=10,10,0,5", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
-        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=600,0,41,10", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
-        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=0,470,10,11", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=600,0,41,10",
+         "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
+        {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=0,470,10,11",
+         "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
         {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=1,2,3", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
         {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=1,2,3,4,5", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
         {"RASTERLAB_RECORD=run.gif RASTERLAB_RECORD_AREA=-1,2,3,4", "RASTERLAB_RECORD_AREA must be X,Y,WIDTH,HEIGHT"},
@@ -382,7 +382,8 @@ TEST_F(SeedfillRecording, BadSettingsAreRefusedBeforeTheRun) {
     for (const BadRecording& c : cases) {
         const std::string settings = std::string("RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps ") + c.settings;
         EXPECT_EQ(rasterlab::RunBuilt(dir, "seedfill", settings), 64) << c.settings;
-        EXPECT_EQ(ReadFile(dir / "err.txt").rfind(std::string("seedfill: ") + c.error, 0), 0u) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(ReadFile(dir / "err.txt").rfind(std::string("seedfill: ") + c.error, 0), 0u)
+            << ReadFile(dir / "err.txt");
         EXPECT_FALSE(fs::exists(snaps / "end.png")) << c.settings << ": the run did not start";
         EXPECT_FALSE(fs::exists(dir / "run.gif")) << c.settings;
     }

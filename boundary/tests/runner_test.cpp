@@ -1,18 +1,17 @@
 // The program runner as users meet it, through the built programs: settings and scripts it
 // refuses, the run without a display, memory, and the signals that stop a headless run.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "testing/child_process.h"
@@ -29,9 +28,9 @@ struct BadStart {
     const char* name;
     const char* program;
     const char* settings;
-    std::string script;      // written to script.txt
-    const char* input;       // standard input
-    std::string error;       // all of standard error, or how it starts when it ends with "..."
+    std::string script;  // written to script.txt
+    const char* input;   // standard input
+    std::string error;   // all of standard error, or how it starts when it ends with "..."
 };
 
 const std::string Cannot = "cannot read the input script ";
@@ -45,10 +44,12 @@ std::vector<BadStart> BadStarts() {
          "/dev/null", "clip3d: cannot make the snapshot folder afile/snaps: Not a directory"},
         {"SnapshotsWhereNoFileCanBeMade", "clip3d", "RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=/proc", "5\n",
          "/dev/null", "clip3d: cannot write in the snapshot folder /proc: ..."},
-        {"InputAFolder", "clip3d", "RASTERLAB_INPUT=folder", "", "/dev/null", "clip3d: " + Cannot + "folder: Is a directory"},
+        {"InputAFolder", "clip3d", "RASTERLAB_INPUT=folder", "", "/dev/null",
+         "clip3d: " + Cannot + "folder: Is a directory"},
         {"InputMissing", "clip3d", "RASTERLAB_INPUT=missing.txt", "", "/dev/null",
          "clip3d: " + Cannot + "missing.txt: No such file or directory"},
-        {"InputEndless", "clip3d", "", "", "/dev/zero", "clip3d: " + Cannot + "standard input: it is larger than 64 MB"},
+        {"InputEndless", "clip3d", "", "", "/dev/zero",
+         "clip3d: " + Cannot + "standard input: it is larger than 64 MB"},
         {"InputOver64MB", "clip3d", "RASTERLAB_INPUT=huge.txt", "", "/dev/null",
          "clip3d: " + Cannot + "huge.txt: it is larger than 64 MB"},
         {"StandardInputAFolder", "clip3d", "", "", "folder", "clip3d: " + Cannot + "standard input: Is a directory"},
@@ -75,8 +76,9 @@ std::vector<BadStart> BadStarts() {
     };
     // Permissions hold back only a user who is not the superuser.
     if (geteuid() != 0)
-        rows.push_back({"SnapshotsInAReadOnlyFolder", "clip3d", "RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=readonly",
-                        "5\n", "/dev/null", "clip3d: cannot write in the snapshot folder readonly: Permission denied"});
+        rows.push_back({"SnapshotsInAReadOnlyFolder", "clip3d",
+                        "RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=readonly", "5\n", "/dev/null",
+                        "clip3d: cannot write in the snapshot folder readonly: Permission denied"});
     return rows;
 }
 
@@ -88,7 +90,7 @@ struct Runner : ProgramRun {
         fs::create_directories(dir / "readonly");
         fs::permissions(dir / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
         std::ofstream(dir / "huge.txt");
-        fs::resize_file(dir / "huge.txt", (64u << 20) + 1);   // sparse: no disk to speak of
+        fs::resize_file(dir / "huge.txt", (64u << 20) + 1);  // sparse: no disk to speak of
     }
     void Script(const std::string& text) { std::ofstream(dir / "script.txt", std::ios::binary) << text; }
     std::string Out() { return ReadFile(dir / "out.txt"); }
@@ -108,7 +110,7 @@ TEST_F(Runner, BadSettingsAndScriptsAreRefusedBeforeTheProgramRuns) {
         } else {
             EXPECT_EQ(err, want + "\n");
         }
-        EXPECT_EQ(Out(), "");   // the program never ran
+        EXPECT_EQ(Out(), "");  // the program never ran
     }
 }
 
@@ -124,16 +126,17 @@ TEST_F(Runner, AMissingSnapshotFolderIsMade) {
     EXPECT_EQ(RunBuilt(dir, "clip3d", "RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=new"), 0) << Err();
     std::set<std::string> files;
     for (const fs::directory_entry& file : fs::directory_iterator(dir / "new")) files.insert(file.path().filename());
-    EXPECT_EQ(files, (std::set<std::string>{"end.png", "end.txt"}));   // and no probe left behind
+    EXPECT_EQ(files, (std::set<std::string>{"end.png", "end.txt"}));  // and no probe left behind
 }
 
 TEST_F(Runner, ASnapshotThatCannotBeWrittenEndsTheRunWith64AfterTheProgramsEnd) {
-    fs::create_directories(snaps / "lost.png");   // a folder where the picture should go
+    fs::create_directories(snaps / "lost.png");  // a folder where the picture should go
     Script("{snap lost}5\n");
     EXPECT_EQ(RunBuilt(dir, "clip3d", "RASTERLAB_INPUT=script.txt RASTERLAB_SNAPSHOTS=snaps"), 64);
-    EXPECT_EQ(Err(), "headless: cannot write the snapshot snaps/lost.png: Is a directory\n"
-                     "headless: 1 snapshot file could not be written, so the run ends with exit code 64 instead of 0\n");
-    EXPECT_NE(Out().find("До свидания"), std::string::npos);   // the program went on to its end
+    EXPECT_EQ(Err(),
+              "headless: cannot write the snapshot snaps/lost.png: Is a directory\n"
+              "headless: 1 snapshot file could not be written, so the run ends with exit code 64 instead of 0\n");
+    EXPECT_NE(Out().find("До свидания"), std::string::npos);  // the program went on to its end
     EXPECT_TRUE(fs::exists(snaps / "end.png"));
 }
 
@@ -204,7 +207,7 @@ TEST_F(Runner, StopSignalsEndAHeadlessRunWith255AndOneLine) {
         const int output = out[0];
         ChildProcess run = StartHeadless("clip3d", open("/dev/null", O_RDONLY), out[1], "script.txt");
         pollfd started{output, POLLIN, 0};
-        ASSERT_EQ(poll(&started, 1, 10000), 1);   // the program runs: its signals are caught
+        ASSERT_EQ(poll(&started, 1, 10000), 1);  // the program runs: its signals are caught
         run.Signal(stop.signal);
         ReadToEnd(output);
         close(output);
@@ -218,7 +221,7 @@ TEST_F(Runner, StopSignalsEndARunWaitingForItsScript) {
         SCOPED_TRACE(stop.name);
         int in[2];
         ASSERT_EQ(pipe(in), 0);
-        const int typing = in[1];   // kept open: the script never ends
+        const int typing = in[1];  // kept open: the script never ends
         ChildProcess run = StartHeadless("clip3d", in[0], open("/dev/null", O_WRONLY), nullptr);
         for (int tries = 0; tries < 1000 && !Catches(run.Pid(), stop.signal); ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -231,7 +234,7 @@ TEST_F(Runner, StopSignalsEndARunWaitingForItsScript) {
 
 struct TerminalRun {
     int code;
-    std::string output;   // what the terminal showed
+    std::string output;  // what the terminal showed
 };
 
 // Runs the built program with a terminal for its standard input, output and error, as from a
@@ -243,7 +246,8 @@ TerminalRun RunInTerminal(const std::string& program, const std::vector<std::str
     if (pid < 0) return {-2, ""};
     ChildProcess run(pid);
     if (pid == 0) {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "RASTERLAB_DISPLAY", "RASTERLAB_INPUT"})
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "RASTERLAB_DISPLAY", "RASTERLAB_INPUT"})
             unsetenv(name);
         for (const std::string& s : settings) putenv(const_cast<char*>(s.c_str()));
         execl(BuiltExe(program).c_str(), program.c_str(), nullptr);

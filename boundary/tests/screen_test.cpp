@@ -1,8 +1,7 @@
 #include "boundary/pc/screen.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "boundary/pc/fonts.h"
 #include "boundary/pc/text.h"
@@ -25,7 +24,10 @@ TEST(Screen, StartsAsABlankTextPage) {
 }
 
 TEST(Screen, EgaValuesShowAsTheMonitorShowsThem) {
-    struct Case { uint8_t value; pc::Rgb8 shown; };
+    struct Case {
+        uint8_t value;
+        pc::Rgb8 shown;
+    };
     for (const Case& c : {Case{0, {0, 0, 0}}, Case{1, {0, 0, 170}}, Case{8, {0, 0, 85}}, Case{20, {170, 85, 0}},
                           Case{7, {170, 170, 170}}, Case{56, {85, 85, 85}}, Case{57, {85, 85, 255}},
                           Case{62, {255, 255, 85}}, Case{63, {255, 255, 255}}, Case{36, {255, 0, 0}}}) {
@@ -38,18 +40,19 @@ TEST(Screen, EgaValuesShowAsTheMonitorShowsThem) {
 TEST(Screen, TheDefaultDacIsTheMode13hPalette) {
     std::array<pc::Rgb6, 256> dac{};
     pc::LoadDefaultDac(dac);
-    struct Case { int entry; pc::Rgb6 value; };
-    for (const Case& c : {Case{0, {0, 0, 0}},        Case{1, {0, 0, 42}},      Case{6, {42, 21, 0}},
-                          Case{7, {42, 42, 42}},     Case{8, {21, 21, 21}},    Case{14, {63, 63, 21}},
-                          Case{15, {63, 63, 63}},    Case{16, {0, 0, 0}},      Case{17, {5, 5, 5}},
-                          Case{23, {24, 24, 24}},    Case{31, {63, 63, 63}},   Case{32, {0, 0, 63}},
-                          Case{33, {16, 0, 63}},     Case{34, {31, 0, 63}},    Case{35, {47, 0, 63}},
-                          Case{36, {63, 0, 63}},     Case{40, {63, 0, 0}},     Case{44, {63, 63, 0}},
-                          Case{48, {0, 63, 0}},      Case{52, {0, 63, 63}},    Case{55, {0, 16, 63}},
-                          Case{56, {31, 31, 63}},    Case{80, {45, 45, 63}},   Case{81, {49, 45, 63}},
-                          Case{83, {58, 45, 63}},    Case{104, {0, 0, 28}},    Case{129, {17, 14, 28}},
-                          Case{176, {0, 0, 16}},     Case{247, {11, 12, 16}},  Case{248, {0, 0, 0}},
-                          Case{255, {0, 0, 0}}}) {
+    struct Case {
+        int entry;
+        pc::Rgb6 value;
+    };
+    for (const Case& c :
+         {Case{0, {0, 0, 0}},      Case{1, {0, 0, 42}},    Case{6, {42, 21, 0}},    Case{7, {42, 42, 42}},
+          Case{8, {21, 21, 21}},   Case{14, {63, 63, 21}}, Case{15, {63, 63, 63}},  Case{16, {0, 0, 0}},
+          Case{17, {5, 5, 5}},     Case{23, {24, 24, 24}}, Case{31, {63, 63, 63}},  Case{32, {0, 0, 63}},
+          Case{33, {16, 0, 63}},   Case{34, {31, 0, 63}},  Case{35, {47, 0, 63}},   Case{36, {63, 0, 63}},
+          Case{40, {63, 0, 0}},    Case{44, {63, 63, 0}},  Case{48, {0, 63, 0}},    Case{52, {0, 63, 63}},
+          Case{55, {0, 16, 63}},   Case{56, {31, 31, 63}}, Case{80, {45, 45, 63}},  Case{81, {49, 45, 63}},
+          Case{83, {58, 45, 63}},  Case{104, {0, 0, 28}},  Case{129, {17, 14, 28}}, Case{176, {0, 0, 16}},
+          Case{247, {11, 12, 16}}, Case{248, {0, 0, 0}},   Case{255, {0, 0, 0}}}) {
         const pc::Rgb6 v = dac[size_t(c.entry)];
         EXPECT_TRUE(Same(v, c.value)) << c.entry << ": " << int(v.r) << "," << int(v.g) << "," << int(v.b);
     }
@@ -115,7 +118,7 @@ TEST(Screen, GraphicsModesRenderTheirIndicesAndPalette) {
 
 TEST(Screen, TextRendersCellsInTheirColoursWithTheCursor) {
     pc::Screen s;
-    s.At(2, 1) = {0xDB, 0x1E};   // full block, yellow on blue
+    s.At(2, 1) = {0xDB, 0x1E};  // full block, yellow on blue
     s.At(3, 1) = {' ', 0x4F};
     s.cursorColumn = 3;
     s.cursorRow = 1;
@@ -127,7 +130,7 @@ TEST(Screen, TextRendersCellsInTheirColoursWithTheCursor) {
     auto at = [](const pc::Image& img, int x, int y) { return img.index[size_t(y) * 640 + size_t(x)]; };
     for (int y = 16; y < 32; ++y)
         for (int x = 16; x < 24; ++x) EXPECT_EQ(at(plain, x, y), 14);
-    for (int y = 16; y < 32; ++y) EXPECT_EQ(at(plain, 28, y), 4);   // blank: the background
+    for (int y = 16; y < 32; ++y) EXPECT_EQ(at(plain, 28, y), 4);  // blank: the background
     EXPECT_EQ(at(plain, 0, 0), 0);
 
     const pc::Image cursor = pc::Render(s, true);
@@ -147,7 +150,7 @@ TEST(Screen, TextLinesAreUtf8WithoutTrailingBlanks) {
     const std::string line = pc::CP("Графический режим  ");
     for (size_t k = 0; k < line.size(); ++k) s.At(int(k), 0).ch = uint8_t(line[k]);
     s.At(79, 24).ch = 'z';
-    s.At(0, 3).ch = 0xC9;   // box corner
+    s.At(0, 3).ch = 0xC9;  // box corner
     const auto lines = pc::TextLines(s);
     EXPECT_EQ(lines[0], "Графический режим");
     EXPECT_EQ(lines[1], "");

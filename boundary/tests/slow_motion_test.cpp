@@ -4,7 +4,6 @@
 #include "boundary/frontends/slow_motion.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -31,10 +30,9 @@ TEST(SlowMotion, KeysDoubleAndHalveTheSpeedWithinOneToAHundredThousand) {
     std::vector<int64_t> up, down;
     for (int i = 0; i < 11; ++i) up.push_back((slow.Faster(), slow.Speed()));
     for (int i = 0; i < 19; ++i) down.push_back((slow.Slower(), slow.Speed()));
-    EXPECT_EQ(up, (std::vector<int64_t>{400, 800, 1600, 3200, 6400, 12800, 25600, 51200, 100000, 100000,
-                                        100000}));
-    EXPECT_EQ(down, (std::vector<int64_t>{50000, 25000, 12500, 6250, 3125, 1562, 781, 390, 195, 97, 48, 24,
-                                          12, 6, 3, 1, 1, 1, 1}));
+    EXPECT_EQ(up, (std::vector<int64_t>{400, 800, 1600, 3200, 6400, 12800, 25600, 51200, 100000, 100000, 100000}));
+    EXPECT_EQ(down, (std::vector<int64_t>{50000, 25000, 12500, 6250, 3125, 1562, 781, 390, 195, 97, 48, 24, 12, 6, 3, 1,
+                                          1, 1, 1}));
 }
 
 // The keys as the window and the page give them: the speed keys do nothing while it is off.
@@ -49,7 +47,7 @@ TEST(SlowMotion, KeysChangeTheSpeedOnlyWhileItIsOn) {
     slow.Press(pc::slow::ViewKey::Pause);
     EXPECT_EQ(slow.State(), "paused");
     slow.Press(pc::slow::ViewKey::NextStep);
-    EXPECT_EQ(slow.Step(T0), T0);   // the one step Next let go
+    EXPECT_EQ(slow.Step(T0), T0);  // the one step Next let go
 }
 
 TEST(SlowMotion, StepsHoldTheProgramAsLongAsTheirCountAtTheSpeed) {
@@ -72,7 +70,7 @@ TEST(SlowMotion, AProgramThatFellBehindIsCountedAfresh) {
     slow.Toggle();
     EXPECT_EQ(slow.Step(T0), T0 + 5ms);
     EXPECT_EQ(slow.Step(T0 + 100ms), T0 + 10ms);   // behind, not too far: caught up
-    EXPECT_EQ(slow.Step(T0 + 2s), T0 + 2s + 5ms);   // it waited for a key
+    EXPECT_EQ(slow.Step(T0 + 2s), T0 + 2s + 5ms);  // it waited for a key
 }
 
 // A clock that starts with its program (the browser's does) holds the first steps too.
@@ -86,7 +84,7 @@ TEST(SlowMotion, TheFirstStepsAreHeldWhenTheClockHasJustStarted) {
 
 TEST(SlowMotion, PausedAStepWaitsUntilNextLetsItGo) {
     SlowMotion slow;
-    slow.TogglePause();   // turns slow motion on, paused
+    slow.TogglePause();  // turns slow motion on, paused
     EXPECT_TRUE(slow.On());
     EXPECT_EQ(slow.State(), "paused");
     EXPECT_EQ(slow.Step(T0), Never);

@@ -3,10 +3,9 @@
 // written, each with the system's reason.
 #include "boundary/formats/snapshot.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 
@@ -48,14 +47,14 @@ TEST_F(Snapshot, TextModeGivesThePictureAndTheLines) {
     s.SetMode(pc::Mode::Text80x25);
     s.At(0, 0) = {'H', 0x07};
     s.At(1, 0) = {'i', 0x1E};
-    s.At(79, 24) = {0xA4, 0x4F};   // д in the last cell
+    s.At(79, 24) = {0xA4, 0x4F};  // д in the last cell
     EXPECT_TRUE(pc::WriteSnapshot(Base("text"), s).empty());
     ExpectPictureOf(Base("text") + ".png", s);
     std::string lines;
     for (const std::string& line : pc::TextLines(s)) lines += line + "\n";
     EXPECT_EQ(FileBytes(dir / "text.txt"), lines);
     EXPECT_EQ(lines.substr(0, 3), "Hi\n");
-    EXPECT_EQ(lines.substr(lines.size() - 3), "д\n");   // the text is UTF-8
+    EXPECT_EQ(lines.substr(lines.size() - 3), "д\n");  // the text is UTF-8
 }
 
 TEST_F(Snapshot, GraphicsModesGiveThePictureAlone) {

@@ -2,14 +2,13 @@
 // a recording named by a pipe or a device is refused at once, never waited on; a recording that
 // cannot be written, or is stopped, leaves the old one. Every run is cut short by `timeout`, so
 // that one that waits fails here instead of hanging the tests.
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <set>
+#include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "testing/child_process.h"
 #include "testing/file_size_limit.h"
@@ -73,9 +72,9 @@ TEST_F(SpecialFiles, AScriptThatIsNoPlainFileIsRefusedAtOnce) {
 
 struct TablePipe {
     const char* program;
-    const char* table;   // a named pipe under this table's name
+    const char* table;  // a named pipe under this table's name
     const char* script;
-    std::set<std::string> written;   // the tables before it
+    std::set<std::string> written;  // the tables before it
 };
 
 // A table where a named pipe is ends the program with access denied when the table is opened,
@@ -137,7 +136,7 @@ TEST_F(SpecialFiles, ARecordingThatCannotBeWrittenKeepsTheOldOneAndEndsWith64) {
     std::ofstream(dir / "script.txt") << "\n";
     int code = 0;
     {
-        const rasterlab::FileSizeLimit disk(20000);   // far less than the recording, more than the rest
+        const rasterlab::FileSizeLimit disk(20000);  // far less than the recording, more than the rest
         code = Run("seedfill", "RASTERLAB_INPUT=script.txt RASTERLAB_RECORD=run.gif");
     }
     EXPECT_EQ(code, 64);
@@ -197,8 +196,9 @@ TEST_F(SpecialFiles, AStopSignalWhileTheRecordingIsWrittenEndsTheRunAtOnce) {
     EXPECT_TRUE(writing) << "stopped while the recording was written";
     EXPECT_LT(Clock::now() - stopped, std::chrono::milliseconds(100));
     EXPECT_EQ(code, 255);
-    EXPECT_EQ(Err(), "seedfill: stopped by SIGTERM (exit code 255)\n"
-                     "seedfill: the recording run.gif is not written, as the run was stopped\n");
+    EXPECT_EQ(Err(),
+              "seedfill: stopped by SIGTERM (exit code 255)\n"
+              "seedfill: the recording run.gif is not written, as the run was stopped\n");
     EXPECT_EQ(ReadFile(dir / "run.gif"), "the old recording");
     EXPECT_EQ(Entries(), (std::set<std::string>{"pipe", "snaps", "run.gif", "script.txt", "err.txt"}));
 }

@@ -1,16 +1,15 @@
 // The standard streams and the signals of a run, through the built programs: closed streams, a
 // transcript that cannot be written, a file size limit, stop signals in every state, and a
 // headless run asked for at a terminal.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "boundary/pc/graph.h"
@@ -31,7 +30,7 @@ using std::chrono::milliseconds;
 struct Streams {
     int output = -1;
     std::vector<int> closed = {};
-    rlim_t fileLimit = RLIM_INFINITY;   // bytes
+    rlim_t fileLimit = RLIM_INFINITY;  // bytes
 };
 
 // Starts the built program headless in folder with the settings (NAME=VALUE), standard input
@@ -62,7 +61,7 @@ ChildProcess StartRun(const fs::path& folder, const std::string& program, const 
 int AwaitExit(ChildProcess& run) { return run.EndWithin(std::chrono::seconds(10)).value_or(-1); }
 
 int RunToEnd(const fs::path& folder, const std::string& program, const std::vector<std::string>& settings,
-        const Streams& streams) {
+             const Streams& streams) {
     ChildProcess run = StartRun(folder, program, settings, streams);
     return AwaitExit(run);
 }
@@ -111,13 +110,13 @@ TEST_F(Streamed, AClosedStandardStreamTakesNoFileOfTheRun) {
     ASSERT_EQ(Reference(reference, "circrast", recorded), 0) << Err(reference);
     const struct {
         const char* name;
-        std::vector<int> closed;   // beside standard output
+        std::vector<int> closed;  // beside standard output
     } rows[] = {{"output", {}}, {"all three", {STDIN_FILENO, STDERR_FILENO}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const fs::path folder = Folder(row.name, "\nx");
         EXPECT_EQ(RunToEnd(folder, "circrast", recorded, {-1, row.closed}), 0) << Err(folder);
-        EXPECT_EQ(FilesOf(folder), FilesOf(reference));   // the table and the recording as they are
+        EXPECT_EQ(FilesOf(folder), FilesOf(reference));  // the table and the recording as they are
     }
 }
 
@@ -138,8 +137,9 @@ TEST_F(Streamed, ATranscriptLostInAClosedPipeIsSaidAndTheRunEndsWith74) {
         EXPECT_EQ(RunToEnd(folder, program, Scripted, {pipe}), transcript ? 74 : 0);
         close(pipe);
         EXPECT_EQ(FilesOf(folder), FilesOf(reference));
-        const std::string lost = "headless: cannot write the transcript on standard output: Broken pipe; the run "
-                                 "goes on and ends with exit code 74\n";
+        const std::string lost =
+            "headless: cannot write the transcript on standard output: Broken pipe; the run "
+            "goes on and ends with exit code 74\n";
         EXPECT_EQ(Err(folder), Err(reference) + (transcript ? lost : ""));
     }
 }
@@ -153,8 +153,9 @@ TEST_F(Streamed, ATranscriptLostOnAFullDiskEndsWith74) {
     EXPECT_EQ(RunToEnd(folder, "circrast", Scripted, {full}), 74);
     close(full);
     EXPECT_EQ(FilesOf(folder), FilesOf(reference));
-    EXPECT_EQ(Err(folder), "headless: cannot write the transcript on standard output: No space left on device; "
-                           "the run goes on and ends with exit code 74\n");
+    EXPECT_EQ(Err(folder),
+              "headless: cannot write the transcript on standard output: No space left on device; "
+              "the run goes on and ends with exit code 74\n");
 }
 
 TEST_F(Streamed, HelpThatCannotBeWrittenEndsWith74) {
@@ -207,7 +208,8 @@ TEST_F(Streamed, AStopSignalEndsABurstOfSnapshotsAtOnce) {
             SCOPED_TRACE(stop.name + std::string(script.starts_with("5") ? " after the end" : " before the end"));
             const fs::path folder = Folder(stop.name, script);
             const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-            ChildProcess run = StartRun(folder, "clip3d", {"RASTERLAB_INPUT=script.txt", "RASTERLAB_SNAPSHOTS=."}, {null});
+            ChildProcess run = StartRun(folder, "clip3d", {"RASTERLAB_INPUT=script.txt", "RASTERLAB_SNAPSHOTS=."},
+                                        {null});
             close(null);
             for (const auto until = Clock::now() + std::chrono::seconds(10);
                  !fs::exists(folder / "s1.png") && Clock::now() < until;)
@@ -267,7 +269,7 @@ TEST_F(Streamed, AStopSignalEndsAProgramThatDrawsWithoutLooking) {
         if (pid == 0) {
             pc::WatchStopSignals();
             pc::StartMachine(pc::MakeHeadless({"", "", nullptr, nullptr, true}));
-            if (write(drawing[1], "d", 1) != 1) _exit(126);   // its signals are caught from here on
+            if (write(drawing[1], "d", 1) != 1) _exit(126);  // its signals are caught from here on
             _exit(pc::RunBody(DrawWithoutLooking));
         }
         ChildProcess run(pid);
@@ -311,8 +313,9 @@ TEST_F(Streamed, HeadlessAtATerminalWithoutAScriptSaysSoAndEndsWith1) {
     const std::string shown = ReadTerminal(terminal);
     close(terminal);
     EXPECT_EQ(AwaitExit(run), 1);
-    EXPECT_EQ(shown, "clip3d: a headless run needs a script: give one in RASTERLAB_INPUT or on standard input (not "
-                     "a terminal); see --help.\r\n");
+    EXPECT_EQ(shown,
+              "clip3d: a headless run needs a script: give one in RASTERLAB_INPUT or on standard input (not "
+              "a terminal); see --help.\r\n");
 }
 
 // A run refused before it starts leaves no snapshot folder it made.
@@ -323,7 +326,8 @@ TEST_F(Streamed, ARefusedRunLeavesNoSnapshotFolder) {
     EXPECT_EQ(RunToEnd(folder, "clip3d", {"RASTERLAB_INPUT=script.txt", "RASTERLAB_SNAPSHOTS=new"}, {null}), 64);
     EXPECT_FALSE(fs::exists(folder / "new"));
     EXPECT_EQ(RunToEnd(folder, "clip3d",
-                  {"RASTERLAB_INPUT=good.txt", "RASTERLAB_SNAPSHOTS=new", "RASTERLAB_RECORD=no/such/folder.gif"}, {null}),
+                       {"RASTERLAB_INPUT=good.txt", "RASTERLAB_SNAPSHOTS=new", "RASTERLAB_RECORD=no/such/folder.gif"},
+                       {null}),
               64);
     EXPECT_FALSE(fs::exists(folder / "new"));
     close(null);

@@ -1,11 +1,9 @@
 // The template frontend runs a program to its first wait for a key: what it wrote, the time it
 // let pass and the pixels it drew are there, and the run ends as one without keys does.
-#include "boundary/frontends/template.h"
-
 #include <gtest/gtest.h>
-
 #include <sstream>
 
+#include "boundary/frontends/template.h"
 #include "boundary/pc/console.h"
 #include "boundary/pc/graph.h"
 #include "boundary/pc/machine.h"

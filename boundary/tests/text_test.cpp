@@ -1,10 +1,9 @@
 // Code page 866 and the run time's number forms: writing integers and reals, reading them back.
 #include "boundary/pc/text.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -22,11 +21,10 @@ TEST(Cp866, TableLandmarks) {
         char32_t unicode;
     };
     const Case cases[] = {
-        {0x41, U'A'},    {0x80, U'А'},    {0x9F, U'Я'},    {0xA0, U'а'},    {0xAF, U'п'},
-        {0xB0, U'░'},    {0xB3, U'│'},    {0xC4, U'─'},    {0xC9, U'╔'},    {0xDB, U'█'},
-        {0xDF, U'▀'},    {0xE0, U'р'},    {0xEF, U'я'},    {0xF0, U'Ё'},    {0xF1, U'ё'},
-        {0xF2, U'Є'},    {0xF7, U'ў'},    {0xF8, U'°'},    {0xF9, U'∙'},    {0xFA, U'·'},
-        {0xFB, U'√'},    {0xFC, U'№'},    {0xFD, U'¤'},    {0xFE, U'■'},    {0xFF, U'\u00A0'},
+        {0x41, U'A'}, {0x80, U'А'}, {0x9F, U'Я'}, {0xA0, U'а'},      {0xAF, U'п'}, {0xB0, U'░'}, {0xB3, U'│'},
+        {0xC4, U'─'}, {0xC9, U'╔'}, {0xDB, U'█'}, {0xDF, U'▀'},      {0xE0, U'р'}, {0xEF, U'я'}, {0xF0, U'Ё'},
+        {0xF1, U'ё'}, {0xF2, U'Є'}, {0xF7, U'ў'}, {0xF8, U'°'},      {0xF9, U'∙'}, {0xFA, U'·'}, {0xFB, U'√'},
+        {0xFC, U'№'}, {0xFD, U'¤'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pc::UnicodeOf(c.byte), c.unicode) << int{c.byte};
@@ -39,8 +37,9 @@ TEST(Cp866, TableLandmarks) {
 TEST(Cp866, PromptWithALatinLookAlike) {
     // The p of "отpезка" is the Latin letter, every other letter Cyrillic.
     const std::string prompt = pc::CP("Ведите начало отpезка по х");
-    const std::string expected = "\x82\xA5\xA4\xA8\xE2\xA5 \xAD\xA0\xE7\xA0\xAB\xAE "
-                                 "\xAE\xE2p\xA5\xA7\xAA\xA0 \xAF\xAE \xE5";
+    const std::string expected =
+        "\x82\xA5\xA4\xA8\xE2\xA5 \xAD\xA0\xE7\xA0\xAB\xAE "
+        "\xAE\xE2p\xA5\xA7\xAA\xA0 \xAF\xAE \xE5";
     EXPECT_EQ(prompt, expected);
     EXPECT_EQ(pc::ToUtf8(prompt), "Ведите начало отpезка по х");
     EXPECT_NE(pc::CP("отрезка"), pc::CP("отpезка"));
@@ -79,31 +78,31 @@ TEST(FormatReal, FixedNotationOnTheExactBinaryValue) {
         const char* text;
     };
     const Case cases[] = {
-        {0.5625, 0, 3, "0.563"},      // an exact half goes away from zero
+        {0.5625, 0, 3, "0.563"},  // an exact half goes away from zero
         {-0.0625, 0, 3, "-0.063"},
         {0.125, 0, 2, "0.13"},
         {2.5, 0, 0, "3"},
         {-2.5, 0, 0, "-3"},
-        {0.125, 0, 2, "0.13"},        // a tie goes up even from an even digit
+        {0.125, 0, 2, "0.13"},  // a tie goes up even from an even digit
         {-0.375, 0, 2, "-0.38"},
-        {0.12499999999999999, 0, 2, "0.12"},   // the double just below the tie: no rounding twice
-        {9.5, 0, 0, "10"},            // the carry makes a new leading digit
-        {2.675, 0, 2, "2.67"},        // held slightly below the half
+        {0.12499999999999999, 0, 2, "0.12"},  // the double just below the tie: no rounding twice
+        {9.5, 0, 0, "10"},                    // the carry makes a new leading digit
+        {2.675, 0, 2, "2.67"},                // held slightly below the half
         {1.005, 0, 2, "1.00"},
         {0.015, 0, 2, "0.01"},
-        {-0.0005, 0, 3, "-0.001"},    // held slightly above the half
+        {-0.0005, 0, 3, "-0.001"},  // held slightly above the half
         {0.49999999999999994, 0, 0, "0"},
-        {-0.0001, 0, 3, "-0.000"},    // the sign of a negative value stays
+        {-0.0001, 0, 3, "-0.000"},  // the sign of a negative value stays
         {0.0, 0, 3, "0.000"},
-        {-0.0, 0, 3, "0.000"},        // a negative zero is no negative value
+        {-0.0, 0, 3, "0.000"},  // a negative zero is no negative value
         {0.5, 0, 3, "0.500"},
         {-7.5, 0, 3, "-7.500"},
         {-2.25, 0, 3, "-2.250"},
         {239.5, 0, 3, "239.500"},
-        {999.9996, 0, 3, "1000.000"}, // the carry runs through every digit
+        {999.9996, 0, 3, "1000.000"},  // the carry runs through every digit
         {123.456, 10, 2, "    123.46"},
         {-0.0625, 8, 3, "  -0.063"},
-        {-12.5, 2, 1, "-12.5"},       // a width too small cuts nothing
+        {-12.5, 2, 1, "-12.5"},  // a width too small cuts nothing
         {1.0 / 3, 0, 20, "0.33333333333333331483"},
         {1e20, 0, 1, "100000000000000000000.0"},
         {5e-324, 0, 3, "0.000"},
@@ -195,7 +194,7 @@ TEST(ParseReal, RunTimeReals) {
         {"-.5", -0.5},
         {"123456789012345678901234567890", 1.2345678901234568e29},
         {"1e-310", 1e-310},  // subnormal
-        {"1e-400", 0.0},    // below the smallest double
+        {"1e-400", 0.0},     // below the smallest double
         {"0.0001e-320", 0.0},
         {"0e99999", 0.0},
         {"1e400", std::nullopt},

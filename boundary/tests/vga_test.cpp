@@ -1,8 +1,7 @@
 #include "boundary/pc/vga.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 
 #include "boundary/pc/keyboard.h"
 #include "boundary/pc/machine.h"
@@ -80,7 +79,7 @@ TEST_F(Vga, Mode03hIsTextAndHasNoVideoMemory) {
     EXPECT_EQ(TheScreen().mode, Mode::Text80x25);
     EXPECT_TRUE(VideoMemory().empty());
     SetVideoMode(0x13);
-    EXPECT_EQ(VideoMemory()[0], 0);   // the switch clears it
+    EXPECT_EQ(VideoMemory()[0], 0);  // the switch clears it
 }
 
 TEST_F(Vga, UnknownModesAreIgnored) {
@@ -135,8 +134,8 @@ TEST_F(Vga, ShowFrameHandsTheDisplayOneFrameWithTheChangeSeen) {
 TEST_F(Vga, InterceptSeesEveryKeyEventBeforeTheKeystrokeIsStored) {
     std::vector<std::pair<uint8_t, bool>> seen;
     std::vector<bool> waitingWhenSeen;
-    display->events = {{true, scan::A, false, 0x1E61}, {false, scan::A, false, -1},
-                       {true, scan::Left, true, scan::Left << 8}};
+    display->events = {
+        {true, scan::A, false, 0x1E61}, {false, scan::A, false, -1}, {true, scan::Left, true, scan::Left << 8}};
     {
         KeyboardIntercept intercept([&](const KeyEvent& e) {
             seen.emplace_back(e.scan, e.down);
@@ -145,10 +144,9 @@ TEST_F(Vga, InterceptSeesEveryKeyEventBeforeTheKeystrokeIsStored) {
         TakeKeyboardInterrupt();
         TakeKeyboardInterrupt();
         TakeKeyboardInterrupt();
-        TakeKeyboardInterrupt();   // nothing more
+        TakeKeyboardInterrupt();  // nothing more
     }
-    const std::vector<std::pair<uint8_t, bool>> expected = {
-        {scan::A, true}, {scan::A, false}, {scan::Left, true}};
+    const std::vector<std::pair<uint8_t, bool>> expected = {{scan::A, true}, {scan::A, false}, {scan::Left, true}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(waitingWhenSeen, (std::vector<bool>{false, true, true}));
 }

@@ -10,7 +10,7 @@ struct Press {
     const char* code;
     const char* key;
     bool shift, ctrl, alt, meta;
-    int scan;          // -1: no key event at all
+    int scan;  // -1: no key event at all
     bool extended;
     int32_t keystroke;
 };
@@ -45,7 +45,7 @@ TEST(WebKeys, PressesGiveTheScanCodeOfThePlaceAndTheKeystrokeOfWhatIsTyped) {
         {"KeyC", "c", false, true, false, false, 0x2E, false, 0x2E03},
         {"KeyX", "x", false, false, true, false, 0x2D, false, -1},
         {"KeyA", "a", false, false, false, true, 0x1E, false, -1},
-        {"KeyQ", "@", false, true, true, false, 0x10, false, 0x1040},   // AltGr
+        {"KeyQ", "@", false, true, true, false, 0x10, false, 0x1040},  // AltGr
         {"ShiftLeft", "Shift", true, false, false, false, 0x2A, false, -1},
         {"ControlRight", "Control", false, true, false, false, 0x1D, true, -1},
         {"Quote", "Dead", false, false, false, false, 0x28, false, -1},
@@ -72,8 +72,11 @@ TEST(WebKeys, ReleasesLetGoOfThePlaceOnly) {
         const char* code;
         int scan;
         bool extended;
-    } releases[] = {{"ArrowLeft", 0x4B, true}, {"Numpad4", 0x4B, false}, {"KeyZ", 0x2C, false},
-                    {"Escape", 0x01, false}, {"Lang1", -1, false}};
+    } releases[] = {{"ArrowLeft", 0x4B, true},
+                    {"Numpad4", 0x4B, false},
+                    {"KeyZ", 0x2C, false},
+                    {"Escape", 0x01, false},
+                    {"Lang1", -1, false}};
     for (const auto& r : releases) {
         const std::optional<pc::KeyEvent> ev = pc::ReleaseOf(r.code);
         if (r.scan < 0) {
@@ -97,7 +100,7 @@ TEST(WebKeys, TheViewsKeysAreTheirsWithAltAloneAndByPlace) {
         std::optional<ViewKey> view;
     } keys[] = {
         {"KeyS", "s", false, false, true, false, ViewKey::SlowMotion},
-        {"KeyS", "ы", false, false, true, false, ViewKey::SlowMotion},   // another layout, the same place
+        {"KeyS", "ы", false, false, true, false, ViewKey::SlowMotion},  // another layout, the same place
         {"ArrowUp", "ArrowUp", false, false, true, false, ViewKey::Faster},
         {"ArrowDown", "ArrowDown", false, false, true, false, ViewKey::Slower},
         {"KeyP", "p", false, false, true, false, ViewKey::Pause},
@@ -105,9 +108,9 @@ TEST(WebKeys, TheViewsKeysAreTheirsWithAltAloneAndByPlace) {
         {"KeyS", "s", false, false, false, false, std::nullopt},
         {"ArrowUp", "ArrowUp", false, false, false, false, std::nullopt},
         {"KeyS", "S", true, false, true, false, std::nullopt},
-        {"KeyS", "s", false, true, true, false, std::nullopt},           // AltGr
+        {"KeyS", "s", false, true, true, false, std::nullopt},  // AltGr
         {"KeyS", "s", false, false, true, true, std::nullopt},
-        {"KeyM", "m", false, false, true, false, std::nullopt},          // the page's lens is the pointer's
+        {"KeyM", "m", false, false, true, false, std::nullopt},  // the page's lens is the pointer's
         {"Numpad8", "ArrowUp", false, false, true, false, std::nullopt},
     };
     for (const auto& k : keys)

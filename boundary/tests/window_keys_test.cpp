@@ -17,18 +17,23 @@ struct Place {
 
 TEST(WindowKeys, EachSdlKeyHoldsThePcKeyInItsPlace) {
     const Place places[] = {
-        {SDL_SCANCODE_A, 0x1E, false},       {SDL_SCANCODE_Q, 0x10, false},      {SDL_SCANCODE_Z, 0x2C, false},
-        {SDL_SCANCODE_1, 0x02, false},       {SDL_SCANCODE_0, 0x0B, false},      {SDL_SCANCODE_F1, 0x3B, false},
-        {SDL_SCANCODE_F10, 0x44, false},     {SDL_SCANCODE_F11, 0x57, false},    {SDL_SCANCODE_F12, 0x58, false},
-        {SDL_SCANCODE_RETURN, 0x1C, false},  {SDL_SCANCODE_KP_ENTER, 0x1C, true}, {SDL_SCANCODE_ESCAPE, 0x01, false},
-        {SDL_SCANCODE_MINUS, 0x0C, false},   {SDL_SCANCODE_BACKSLASH, 0x2B, false},
-        {SDL_SCANCODE_NONUSHASH, 0x2B, false}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
-        {SDL_SCANCODE_GRAVE, 0x29, false},   {SDL_SCANCODE_SLASH, 0x35, false},  {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
-        {SDL_SCANCODE_LCTRL, 0x1D, false},   {SDL_SCANCODE_RCTRL, 0x1D, true},   {SDL_SCANCODE_RSHIFT, 0x36, false},
-        {SDL_SCANCODE_RALT, 0x38, true},     {SDL_SCANCODE_LGUI, 0x5B, true},    {SDL_SCANCODE_PRINTSCREEN, 0x37, true},
-        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false}, {SDL_SCANCODE_UP, 0x48, true},  {SDL_SCANCODE_KP_8, 0x48, false},
-        {SDL_SCANCODE_DELETE, 0x53, true},   {SDL_SCANCODE_KP_PERIOD, 0x53, false}, {SDL_SCANCODE_KP_5, 0x4C, false},
-        {SDL_SCANCODE_PAUSE, 0, false},      {SDL_SCANCODE_F13, 0, false},       {SDL_SCANCODE_UNKNOWN, 0, false},
+        {SDL_SCANCODE_A, 0x1E, false},          {SDL_SCANCODE_Q, 0x10, false},
+        {SDL_SCANCODE_Z, 0x2C, false},          {SDL_SCANCODE_1, 0x02, false},
+        {SDL_SCANCODE_0, 0x0B, false},          {SDL_SCANCODE_F1, 0x3B, false},
+        {SDL_SCANCODE_F10, 0x44, false},        {SDL_SCANCODE_F11, 0x57, false},
+        {SDL_SCANCODE_F12, 0x58, false},        {SDL_SCANCODE_RETURN, 0x1C, false},
+        {SDL_SCANCODE_KP_ENTER, 0x1C, true},    {SDL_SCANCODE_ESCAPE, 0x01, false},
+        {SDL_SCANCODE_MINUS, 0x0C, false},      {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+        {SDL_SCANCODE_NONUSHASH, 0x2B, false},  {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
+        {SDL_SCANCODE_GRAVE, 0x29, false},      {SDL_SCANCODE_SLASH, 0x35, false},
+        {SDL_SCANCODE_KP_DIVIDE, 0x35, true},   {SDL_SCANCODE_LCTRL, 0x1D, false},
+        {SDL_SCANCODE_RCTRL, 0x1D, true},       {SDL_SCANCODE_RSHIFT, 0x36, false},
+        {SDL_SCANCODE_RALT, 0x38, true},        {SDL_SCANCODE_LGUI, 0x5B, true},
+        {SDL_SCANCODE_PRINTSCREEN, 0x37, true}, {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},
+        {SDL_SCANCODE_UP, 0x48, true},          {SDL_SCANCODE_KP_8, 0x48, false},
+        {SDL_SCANCODE_DELETE, 0x53, true},      {SDL_SCANCODE_KP_PERIOD, 0x53, false},
+        {SDL_SCANCODE_KP_5, 0x4C, false},       {SDL_SCANCODE_PAUSE, 0, false},
+        {SDL_SCANCODE_F13, 0, false},           {SDL_SCANCODE_UNKNOWN, 0, false},
     };
     for (const Place& p : places) {
         const pc::PcKey k = pc::PcKeyOf(p.sdl);
@@ -95,8 +100,13 @@ TEST(WindowKeys, AReleaseLetsGoOfThePcKey) {
 
 TEST(WindowKeys, TextBecomesCodePage866Characters) {
     EXPECT_EQ(pc::Cp866Characters("Aя№"), (std::vector<uint8_t>{'A', 0xEF, 0xFC}));
-    EXPECT_EQ(pc::Cp866Characters("a\xF0\x9F\x98\x80" "b"), (std::vector<uint8_t>{'a', 'b'}));   // no emoji
-    EXPECT_EQ(pc::Cp866Characters("a\x80" "b\xE0\x80\x80" "c"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+    EXPECT_EQ(pc::Cp866Characters("a\xF0\x9F\x98\x80"
+                                  "b"),
+              (std::vector<uint8_t>{'a', 'b'}));  // no emoji
+    EXPECT_EQ(pc::Cp866Characters("a\x80"
+                                  "b\xE0\x80\x80"
+                                  "c"),
+              (std::vector<uint8_t>{'a', 'b', 'c'}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "boundary/frontends/window_magnifier.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 namespace {
@@ -54,8 +53,8 @@ TEST(Lens, HasAGridWithThePointedPixelFramed) {
 TEST(Lens, ShowsWhereItReachesPastTheEdge) {
     const pc::Image p = Pattern(640, 400);
     const pc::lens::Picture lens = pc::lens::Draw(p, {0, 399});
-    EXPECT_EQ(At(lens, 15 * 8 + 4, 12 * 8 + 4), pc::lens::Outside);   // left of column 0
-    EXPECT_EQ(At(lens, 16 * 8 + 4, 13 * 8 + 4), pc::lens::Outside);   // below row 399
+    EXPECT_EQ(At(lens, 15 * 8 + 4, 12 * 8 + 4), pc::lens::Outside);  // left of column 0
+    EXPECT_EQ(At(lens, 16 * 8 + 4, 13 * 8 + 4), pc::lens::Outside);  // below row 399
     EXPECT_EQ(At(lens, 16 * 8 + 4, 12 * 8 + 4), pc::lens::Packed(p.palette[p.index[399 * 640]]));
 }
 
@@ -97,8 +96,8 @@ TEST(Lens, DrawsTheReadoutInTheFont) {
 
 struct WindowPixelCase {
     const char* what;
-    int width, height;       // the picture
-    pc::PixelRect shown;     // where the window shows it
+    int width, height;    // the picture
+    pc::PixelRect shown;  // where the window shows it
     Point window;
     std::optional<Point> expected;
 };
@@ -127,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PlaceCase {
     const char* what;
-    int width, height;   // the window
+    int width, height;  // the window
     Point pointer;
     Point expected;
 };

@@ -29,7 +29,7 @@ TEST(ViewerSteps, KeepTo70ASecondCountedFromTheFirst) {
 TEST(ViewerSteps, AfterAStallTheyAreCountedAfresh) {
     pc::pacing::ViewerSteps steps;
     steps.Begin(T0);
-    const Clock::time_point late = StepEnd(T0, 1) + 250ms;   // as late as they may be
+    const Clock::time_point late = StepEnd(T0, 1) + 250ms;  // as late as they may be
     EXPECT_EQ(steps.Begin(late), StepEnd(T0, 2));
     const Clock::time_point stalled = StepEnd(T0, 2) + 250ms + 1ns;
     EXPECT_EQ(steps.Begin(stalled), StepEnd(stalled, 1));
@@ -58,8 +58,8 @@ TEST(IdlePolling, SixteenEmptyPollsInARowAtOnceAreIdle) {
         bool idle;
     };
     const Case cases[] = {
-        {16, 1, 0us, true},     {15, 1, 0us, false},    {16, 0, 100us, true}, {40, 1, 499us, true},
-        {40, 1, 500us, false},  {40, 2, 0us, false},
+        {16, 1, 0us, true},   {15, 1, 0us, false},   {16, 0, 100us, true},
+        {40, 1, 499us, true}, {40, 1, 500us, false}, {40, 2, 0us, false},
     };
     for (const Case& c : cases) {
         pc::pacing::IdlePolling idle;
@@ -75,13 +75,13 @@ TEST(IdlePolling, AKeyALookThatIsNoPollOrADrawingStartsTheCountAgain) {
     ASSERT_TRUE(Polls(idle, 16, 1, 0us));
     const Clock::time_point t = T0 + 1s;
     idle.PassEnded(t);
-    idle.Looked(false);   // a key came, or the look was no poll
+    idle.Looked(false);  // a key came, or the look was no poll
     EXPECT_FALSE(idle.PassBegins(t, 1, 0));
     idle.PassEnded(t);
     idle.Looked(true);
-    EXPECT_FALSE(idle.PassBegins(t, 1, 1));   // something was drawn since
+    EXPECT_FALSE(idle.PassBegins(t, 1, 1));  // something was drawn since
     idle.PassEnded(t);
-    EXPECT_FALSE(idle.PassBegins(t, 1, 1));   // time passed with no look before it
+    EXPECT_FALSE(idle.PassBegins(t, 1, 1));  // time passed with no look before it
 }
 
 }  // namespace

@@ -2,15 +2,14 @@
 // every pixel and show no gaps in windows smaller than the picture; at the picture's size and
 // above each window pixel is the picture pixel under it; a repaint of changed rows comes out as
 // a whole one would.
-#include <gtest/gtest.h>
+#include "boundary/frontends/window_scaler.h"
 
 #include <cstdlib>
 #include <deque>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <utility>
 #include <vector>
-
-#include "boundary/frontends/window_scaler.h"
 
 namespace {
 
@@ -68,8 +67,12 @@ Shown Scale(const pc::Image& p, int width, int height) {
     return s;
 }
 
-size_t Count(const std::vector<uint32_t>& pixels, uint32_t c) { return size_t(std::count(pixels.begin(), pixels.end(), c)); }
-size_t Count(const std::vector<uint8_t>& pixels, uint8_t c) { return size_t(std::count(pixels.begin(), pixels.end(), c)); }
+size_t Count(const std::vector<uint32_t>& pixels, uint32_t c) {
+    return size_t(std::count(pixels.begin(), pixels.end(), c));
+}
+size_t Count(const std::vector<uint8_t>& pixels, uint8_t c) {
+    return size_t(std::count(pixels.begin(), pixels.end(), c));
+}
 
 // The pixels of colour c reachable from (x, y) through neighbours of colour c (or, with
 // other, through pixels of any colour but c); four or eight neighbours.
@@ -121,8 +124,8 @@ TEST_P(ShrunkWindow, KeepsOnePixelLinesWholeAndThin) {
     for (uint8_t ground : {Black, Blue})
         for (Case c : {Case{20, 100, 620, 100}, Case{300, 10, 300, 470}, Case{10, 20, 630, 330}, Case{40, 470, 400, 5},
                        Case{100, 300, 300, 299}}) {
-            SCOPED_TRACE(::testing::Message() << "line " << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1
-                                              << " on " << int(ground));
+            SCOPED_TRACE(::testing::Message()
+                         << "line " << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1 << " on " << int(ground));
             pc::Image p = Picture(640, 480, ground);
             Line(p, c.x0, c.y0, c.x1, c.y1, White);
             const Shown s = Scale(p, w, h);
@@ -205,16 +208,16 @@ TEST(ScalerRepaint, OfChangedRowsEqualsAWholeOne) {
         Set(after, 300, 200, White);
         Set(after, 301, 200, Black);
         Shown shown = Scale(before, size.width, size.height);
-        const pc::PixelRect rows =
-            pc::ScalePicture(after, &before, Identity.of, {reinterpret_cast<uint8_t*>(shown.pixels.data()), size.width * 4},
-                             {0, 0, size.width, size.height});
+        const pc::PixelRect rows = pc::ScalePicture(after, &before, Identity.of,
+                                                    {reinterpret_cast<uint8_t*>(shown.pixels.data()), size.width * 4},
+                                                    {0, 0, size.width, size.height});
         EXPECT_EQ(shown.pixels, Scale(after, size.width, size.height).pixels);
         EXPECT_GT(rows.h, 0);
         EXPECT_LE(rows.h, 4 * size.height / 480 + 2);
 
-        const pc::PixelRect none =
-            pc::ScalePicture(after, &after, Identity.of, {reinterpret_cast<uint8_t*>(shown.pixels.data()), size.width * 4},
-                             {0, 0, size.width, size.height});
+        const pc::PixelRect none = pc::ScalePicture(after, &after, Identity.of,
+                                                    {reinterpret_cast<uint8_t*>(shown.pixels.data()), size.width * 4},
+                                                    {0, 0, size.width, size.height});
         EXPECT_EQ(none.h, 0);
     }
 }

@@ -1,17 +1,15 @@
 // How a program starts in a window or says at once why it cannot (no display named, a display
 // that does not answer, the window asked for), and the ways a window run ends that are not the
 // program's own: the connection to the display or the window lost, graphics that do not start.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
-#include <pty.h>
-#include <spawn.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
+#include <pty.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "boundary/tests/window_x_session.h"
 #include "testing/child_process.h"
@@ -20,7 +18,8 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }  // NOLINT(readability-identifier-naming): LSan's hook
+// NOLINTNEXTLINE(readability-identifier-naming): LSan's hook
+extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }
 
 namespace {
 
@@ -57,20 +56,20 @@ enum class Input { Terminal, Nothing };
 
 struct StartCase {
     const char* what;
-    std::vector<std::string> settings;   // "{display}" stands for a display nobody answers on
+    std::vector<std::string> settings;  // "{display}" stands for a display nobody answers on
     Input input;
-    bool script;                         // whether RASTERLAB_INPUT names a script
+    bool script;  // whether RASTERLAB_INPUT names a script
     int exitCode;
-    std::vector<std::string> says;       // what its one line on stderr holds; none: no line
+    std::vector<std::string> says;  // what its one line on stderr holds; none: no line
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
 
 // This test's environment without what picks a display or a frontend, and with settings.
 std::vector<std::string> Environment(const std::vector<std::string>& settings) {
-    const std::vector<std::string> dropped{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR",
-                                           "RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_GRAPHICS",
-                                           "LSAN_OPTIONS"};
+    const std::vector<std::string> dropped{
+        "DISPLAY",           "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",    "XDG_RUNTIME_DIR",
+        "RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_GRAPHICS", "LSAN_OPTIONS"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -139,7 +138,7 @@ TEST_P(WindowStart, EndsAtOnceWithItsExitCodeAndOneLineLeavingNoProcess) {
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(run.EndWithin(5s), GetParam().exitCode);
     EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
-    EXPECT_NE(kill(-run.Pid(), 0), 0) << "a process of the run is left";   // signal 0: only asks
+    EXPECT_NE(kill(-run.Pid(), 0), 0) << "a process of the run is left";  // signal 0: only asks
     if (terminal >= 0) close(terminal);
 
     const std::string err = FileText(dir / "err.txt");
@@ -153,25 +152,49 @@ TEST_P(WindowStart, EndsAtOnceWithItsExitCodeAndOneLineLeavingNoProcess) {
 
 const std::string NoDisplay = "linerast: no display found - ";
 const std::string SilentOne = "cannot open a window on DISPLAY=:";
-const std::string AskedFor = ", and RASTERLAB_DISPLAY=window asks for a window. To run headless, set RASTERLAB_DISPLAY=headless";
+const std::string AskedFor =
+    ", and RASTERLAB_DISPLAY=window asks for a window. To run headless, set RASTERLAB_DISPLAY=headless";
 const std::string HowToRunHeadless = "To run headless, set RASTERLAB_DISPLAY=headless and give a script";
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, WindowStart,
     ::testing::Values(
-        StartCase{"SilentDisplayInATerminal", {"DISPLAY={display}"}, Input::Terminal, false, 1,
+        StartCase{"SilentDisplayInATerminal",
+                  {"DISPLAY={display}"},
+                  Input::Terminal,
+                  false,
+                  1,
                   {NoDisplay + SilentOne, HowToRunHeadless}},
         StartCase{"SilentWaylandDisplayInATerminal",
-                  {"WAYLAND_DISPLAY=rasterlab-none", "XDG_RUNTIME_DIR={dir}"}, Input::Terminal, false, 1,
+                  {"WAYLAND_DISPLAY=rasterlab-none", "XDG_RUNTIME_DIR={dir}"},
+                  Input::Terminal,
+                  false,
+                  1,
                   {NoDisplay + "cannot open a window on WAYLAND_DISPLAY=rasterlab-none", HowToRunHeadless}},
-        StartCase{"WindowAskedForOnASilentDisplay", {"DISPLAY={display}", "RASTERLAB_DISPLAY=window"},
-                  Input::Nothing, false, 1, {NoDisplay + SilentOne, AskedFor}},
-        StartCase{"WindowAskedForOnASilentDisplayInATerminal", {"DISPLAY={display}", "RASTERLAB_DISPLAY=window"},
-                  Input::Terminal, false, 1, {NoDisplay + SilentOne, AskedFor}},
-        StartCase{"WindowAskedForWithNoDisplayAndAScript", {"RASTERLAB_DISPLAY=window"}, Input::Nothing, true, 1,
+        StartCase{"WindowAskedForOnASilentDisplay",
+                  {"DISPLAY={display}", "RASTERLAB_DISPLAY=window"},
+                  Input::Nothing,
+                  false,
+                  1,
+                  {NoDisplay + SilentOne, AskedFor}},
+        StartCase{"WindowAskedForOnASilentDisplayInATerminal",
+                  {"DISPLAY={display}", "RASTERLAB_DISPLAY=window"},
+                  Input::Terminal,
+                  false,
+                  1,
+                  {NoDisplay + SilentOne, AskedFor}},
+        StartCase{"WindowAskedForWithNoDisplayAndAScript",
+                  {"RASTERLAB_DISPLAY=window"},
+                  Input::Nothing,
+                  true,
+                  1,
                   {NoDisplay + "neither DISPLAY nor WAYLAND_DISPLAY is set" + AskedFor}},
         // Not asked for a window, with a script: headless, from standard input or the file.
-        StartCase{"SilentDisplayAndAnEmptyStandardInput", {"DISPLAY={display}"}, Input::Nothing, false, 124,
+        StartCase{"SilentDisplayAndAnEmptyStandardInput",
+                  {"DISPLAY={display}"},
+                  Input::Nothing,
+                  false,
+                  124,
                   {"headless: the script has nothing more to give"}},
         StartCase{"SilentDisplayAndAScriptInATerminal", {"DISPLAY={display}"}, Input::Terminal, true, 0, {}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.what); });
@@ -191,7 +214,8 @@ struct WindowRun : ::testing::Test {
         ASSERT_TRUE(fs::exists(program)) << program << " is not built";
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
         const int err = open((scratch / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        std::vector<std::string> settings = QuietSanitizers(xsession::WindowProgramSettings(x->Display(), scratch.string()));
+        std::vector<std::string> settings = QuietSanitizers(
+            xsession::WindowProgramSettings(x->Display(), scratch.string()));
         settings.insert(settings.end(), more.begin(), more.end());
         run = xsession::Spawn({program}, settings, dir.string(), quiet, err);
         close(quiet);
@@ -224,7 +248,7 @@ enum class Loss { ClientKilled, ServerEnded, WindowDestroyed };
 
 struct LossCase {
     Loss loss;
-    bool afterDrawing;   // at the key poll after the drawings, or at the console's first read
+    bool afterDrawing;  // at the key poll after the drawings, or at the console's first read
 };
 
 void PrintTo(const LossCase& c, std::ostream* out) {
@@ -238,7 +262,7 @@ TEST_P(WindowLost, EndsTheRunWith255AndOneLineKeepingItsFiles) {
     Start(Linerast);
     if (GetParam().afterDrawing) {
         TypeValues();
-        ASSERT_TRUE(Appears(dir / "result2.txt"));   // Bresenham's, the last table, closed
+        ASSERT_TRUE(Appears(dir / "result2.txt"));  // Bresenham's, the last table, closed
     }
     const auto lost = std::chrono::steady_clock::now();
     switch (GetParam().loss) {
@@ -270,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowLost,
 struct GraphicsFailure {
     const char* what;
     std::string program;
-    bool typesValues;   // whether linerast's segment is typed before the graphics start
+    bool typesValues;  // whether linerast's segment is typed before the graphics start
 };
 
 void PrintTo(const GraphicsFailure& c, std::ostream* out) { *out << c.what; }
@@ -292,9 +316,11 @@ TEST_P(WindowGraphicsOff, IsSaidOnStandardErrorAndTheWindowWaitsForAKey) {
     EXPECT_EQ(Errors(), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, WindowGraphicsOff,
-    ::testing::Values(GraphicsFailure{"Linerast", Linerast, true}, GraphicsFailure{"Horizon", Horizon, false}),
-    [](const ::testing::TestParamInfo<GraphicsFailure>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Programs, WindowGraphicsOff,
+                         ::testing::Values(GraphicsFailure{"Linerast", Linerast, true},
+                                           GraphicsFailure{"Horizon", Horizon, false}),
+                         [](const ::testing::TestParamInfo<GraphicsFailure>& info) {
+                             return std::string(info.param.what);
+                         });
 
 }  // namespace

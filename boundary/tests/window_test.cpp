@@ -1,22 +1,21 @@
 // The real window under a virtual X server of the test's own, driven by real key events
 // (xdotool): programs run end to end, the keyboard's translation, the picture on the window,
 // pacing, waiting, the screen left after an error and the ways a program is ended from outside.
-#include <gtest/gtest.h>
+#include "boundary/frontends/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <sys/resource.h>
-
 #include <fcntl.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
+
+#include <SDL_syswm.h>
 
 #include "boundary/formats/png.h"
-#include "boundary/frontends/window.h"
 #include "boundary/pc/machine.h"
 #include "boundary/pc/screen.h"
 #include "boundary/pc/text.h"
@@ -26,7 +25,8 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }  // NOLINT(readability-identifier-naming): LSan's hook
+// NOLINTNEXTLINE(readability-identifier-naming): LSan's hook
+extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }
 
 namespace {
 
@@ -159,7 +159,7 @@ TEST_F(WindowLinerast, TypedValuesDrawTheThreeMethodsAndAKeyEndsIt) {
 // The ways to end a program from outside: closing the window (as a window manager's close
 // button does), Ctrl+Break, or a stop signal.
 struct Ending {
-    int signal;   // 0: not a signal
+    int signal;  // 0: not a signal
     const char* keys = "";
     bool closing = false;
 };
@@ -180,7 +180,7 @@ bool EndProgram(WindowProgram& p, const Ending& e) {
 
 struct EndingCase {
     Ending ending;
-    bool afterDrawing;   // at the key poll after the drawings, or at the console's first read
+    bool afterDrawing;  // at the key poll after the drawings, or at the console's first read
 };
 
 void PrintTo(const EndingCase& c, std::ostream* out) {
@@ -199,8 +199,9 @@ TEST_P(WindowLinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(EndProgram(*this, GetParam().ending));
     EXPECT_EQ(End(5s), 255);
-    if (const int signal = GetParam().ending.signal) {   // and it says so
-        const std::string notice = std::string("\nlinerast: stopped by SIG") + sigabbrev_np(signal) + " (exit code 255)\n";
+    if (const int signal = GetParam().ending.signal) {  // and it says so
+        const std::string notice = std::string("\nlinerast: stopped by SIG") + sigabbrev_np(signal) +
+                                   " (exit code 255)\n";
         EXPECT_NE(("\n" + Errors()).find(notice), std::string::npos) << Errors();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
@@ -291,7 +292,8 @@ std::map<int, pc::Image> HeadlessTurns(const fs::path& dir, int first, int last)
     for (int n = first; n <= last; ++n) script += "{frames 1}{snap f" + std::to_string(n) + "}";
     HeadlessEnd(Shade3d, dir, script + "{up Left}{down Esc}");
     std::map<int, pc::Image> turns;
-    for (int n = first; n <= last; ++n) turns[n] = ReadPicture(dir / "snaps" / (std::string("f") + std::to_string(n) + ".png"));
+    for (int n = first; n <= last; ++n)
+        turns[n] = ReadPicture(dir / "snaps" / (std::string("f") + std::to_string(n) + ".png"));
     return turns;
 }
 
@@ -334,13 +336,13 @@ TEST(WindowShade3dClosed, EndsWithExitCode255EveryTimeOf200) {
                            "detect_leaks=0");
     }
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    std::map<int, int> codes;   // exit code (-1: did not end) -> runs
+    std::map<int, int> codes;  // exit code (-1: did not end) -> runs
     for (int i = 0; i < 200; ++i) {
         rasterlab::ChildProcess shade3d = xsession::Spawn({Shade3d}, settings, dir.string(), quiet);
         const std::optional<xsession::XClient::Window> window = x.FocusWindow(shade3d.Pid());
         if (window) {
-            if (i % 4 == 3) x.Xdotool({"key", "Return"});   // while the solid turns
-            poll(nullptr, 0, i % 5 * 7);                       // at different moments of its waits
+            if (i % 4 == 3) x.Xdotool({"key", "Return"});  // while the solid turns
+            poll(nullptr, 0, i % 5 * 7);                   // at different moments of its waits
             x.CloseWindow(*window);
         }
         ++codes[shade3d.EndWithin(5s).value_or(-1)];
@@ -370,7 +372,7 @@ TEST_F(WindowProgram, SeedfillInSlowMotionTakesItsPixelsAtTheSpeedAndDrawsTheSam
     const auto began = std::chrono::steady_clock::now();
     ASSERT_NO_FATAL_FAILURE(Start(Seedfill, {"RASTERLAB_SLOW=" + std::to_string(speed)}));
     EXPECT_EQ(TitleBecomes("seedfill  slow, 10000 px/s"), "seedfill  slow, 10000 px/s");
-    const fs::path drawn = Screenshot(1);   // taken when it waits for Enter, with all drawn
+    const fs::path drawn = Screenshot(1);  // taken when it waits for Enter, with all drawn
     ASSERT_NE(drawn, fs::path());
     const auto took = std::chrono::steady_clock::now() - began;
     ASSERT_TRUE(x.Xdotool({"key", "Return"}));
@@ -522,19 +524,21 @@ TEST_P(WindowKeys, ReachTheProgramAsPcKeyEvents) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowKeys,
     ::testing::Values(
-        KeyCase{"letter", {"key", "a"}, Stroke(0x1E, 0x1E61)},
-        KeyCase{"digit", {"key", "7"}, Stroke(0x08, 0x0837)},
+        KeyCase{"letter", {"key", "a"}, Stroke(0x1E, 0x1E61)}, KeyCase{"digit", {"key", "7"}, Stroke(0x08, 0x0837)},
         KeyCase{"space", {"key", "space"}, Stroke(0x39, 0x3920)},
-        KeyCase{"shifted", {"key", "shift+z"},
-                {{true, 0x2A, false, -1}, {true, 0x2C, false, 0x2C5A}, {false, 0x2A, false, -1}, {false, 0x2C, false, -1}}},
-        KeyCase{"control", {"key", "ctrl+c"},
-                {{true, 0x1D, false, -1}, {true, 0x2E, false, 0x2E03}, {false, 0x1D, false, -1}, {false, 0x2E, false, -1}}},
+        KeyCase{
+            "shifted",
+            {"key", "shift+z"},
+            {{true, 0x2A, false, -1}, {true, 0x2C, false, 0x2C5A}, {false, 0x2A, false, -1}, {false, 0x2C, false, -1}}},
+        KeyCase{
+            "control",
+            {"key", "ctrl+c"},
+            {{true, 0x1D, false, -1}, {true, 0x2E, false, 0x2E03}, {false, 0x1D, false, -1}, {false, 0x2E, false, -1}}},
         KeyCase{"Enter", {"key", "Return"}, Stroke(0x1C, 0x1C0D)},
         KeyCase{"keypad Enter", {"key", "KP_Enter"}, Stroke(0x1C, 0x1C0D, true)},
         KeyCase{"Esc", {"key", "Escape"}, Stroke(0x01, 0x011B)},
         KeyCase{"Backspace", {"key", "BackSpace"}, Stroke(0x0E, 0x0E08)},
-        KeyCase{"Tab", {"key", "Tab"}, Stroke(0x0F, 0x0F09)},
-        KeyCase{"F1", {"key", "F1"}, Stroke(0x3B, 0x3B00)},
+        KeyCase{"Tab", {"key", "Tab"}, Stroke(0x0F, 0x0F09)}, KeyCase{"F1", {"key", "F1"}, Stroke(0x3B, 0x3B00)},
         KeyCase{"F10", {"key", "F10"}, Stroke(0x44, 0x4400)},
         KeyCase{"grey Left", {"key", "Left"}, Stroke(0x4B, 0x4B00, true)},
         KeyCase{"keypad Left", {"key", "KP_Left"}, Stroke(0x4B, 0x4B00)},
@@ -552,14 +556,25 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad PgDn", {"key", "KP_Next"}, Stroke(0x51, 0x5100)},
         KeyCase{"grey Del", {"key", "Delete"}, Stroke(0x53, 0x5300, true)},
         KeyCase{"keypad Del", {"key", "KP_Delete"}, Stroke(0x53, 0x5300)},
-        KeyCase{"Alt+Enter is the window's", {"key", "alt+Return"}, {{true, 0x38, false, -1}, {false, 0x38, false, -1}}},
+        KeyCase{
+            "Alt+Enter is the window's", {"key", "alt+Return"}, {{true, 0x38, false, -1}, {false, 0x38, false, -1}}},
         KeyCase{"Alt+M is the window's", {"key", "alt+m"}, {{true, 0x38, false, -1}, {false, 0x38, false, -1}}},
         KeyCase{"the slow motion keys are the window's",
                 {"key", "alt+s", "alt+Up", "alt+Down", "alt+p", "alt+n", "alt+p", "alt+s"},
-                {{true, 0x38, false, -1}, {false, 0x38, false, -1}, {true, 0x38, false, -1}, {false, 0x38, false, -1},
-                 {true, 0x38, false, -1}, {false, 0x38, false, -1}, {true, 0x38, false, -1}, {false, 0x38, false, -1},
-                 {true, 0x38, false, -1}, {false, 0x38, false, -1}, {true, 0x38, false, -1}, {false, 0x38, false, -1},
-                 {true, 0x38, false, -1}, {false, 0x38, false, -1}}},
+                {{true, 0x38, false, -1},
+                 {false, 0x38, false, -1},
+                 {true, 0x38, false, -1},
+                 {false, 0x38, false, -1},
+                 {true, 0x38, false, -1},
+                 {false, 0x38, false, -1},
+                 {true, 0x38, false, -1},
+                 {false, 0x38, false, -1},
+                 {true, 0x38, false, -1},
+                 {false, 0x38, false, -1},
+                 {true, 0x38, false, -1},
+                 {false, 0x38, false, -1},
+                 {true, 0x38, false, -1},
+                 {false, 0x38, false, -1}}},
         KeyCase{"F12 is the window's", {"key", "F12"}, {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
         std::string name;
@@ -581,7 +596,7 @@ TEST_F(Window, ACyrillicLayoutTypesCyrillicInCodePage866) {
 
 TEST_F(Window, AHeldKeyRepeatsAsTheKeyboardRepeatsIt) {
     const std::vector<Key> keys = Keys(Type({"keydown", "Left", "sleep", "1", "keyup", "Left"}, 2));
-    ASSERT_GE(keys.size(), 4u);   // the press, repeats, the release
+    ASSERT_GE(keys.size(), 4u);  // the press, repeats, the release
     const Key press{true, 0x4B, true, 0x4B00};
     for (size_t i = 0; i + 1 < keys.size(); ++i) EXPECT_EQ(keys[i], press) << i;
     EXPECT_EQ(keys.back(), (Key{false, 0x4B, true, -1}));
@@ -651,7 +666,7 @@ INSTANTIATE_TEST_SUITE_P(Events, WindowClosing, ::testing::Values(SDL_QUIT, SDL_
 struct Layout {
     int windowWidth, windowHeight;
     pc::Mode mode;
-    SDL_Rect picture;   // where the 4:3 picture lands
+    SDL_Rect picture;  // where the 4:3 picture lands
 };
 
 void PrintTo(const Layout& l, std::ostream* out) {
@@ -680,7 +695,9 @@ struct WindowPicture : Window, ::testing::WithParamInterface<Layout> {
 struct WindowPixels {
     SDL_Surface* surface;
     explicit WindowPixels(SDL_Window* w) : surface(SDL_GetWindowSurface(w)) {}
-    bool Usable() const { return surface && (surface->format->BytesPerPixel == 2 || surface->format->BytesPerPixel == 4); }
+    bool Usable() const {
+        return surface && (surface->format->BytesPerPixel == 2 || surface->format->BytesPerPixel == 4);
+    }
     uint32_t At(int x, int y) const {
         const int bytes = surface->format->BytesPerPixel;
         const auto* p = static_cast<const uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch + x * bytes;
@@ -695,7 +712,7 @@ struct WindowPixels {
 // otherwise the centre of each picture pixel.
 int Mismatches(const WindowPixels& px, const SDL_Rect& p, const pc::Image& img, bool text) {
     const auto samples = [](int from, int length, int source) {
-        std::vector<std::pair<int, int>> s;   // window coordinate, picture coordinate
+        std::vector<std::pair<int, int>> s;  // window coordinate, picture coordinate
         if (length % source == 0) {
             for (int i = 0; i < length; ++i) s.push_back({from + i, i / (length / source)});
         } else {
@@ -706,7 +723,7 @@ int Mismatches(const WindowPixels& px, const SDL_Rect& p, const pc::Image& img, 
     int wrong = 0;
     for (const auto& [wy, sy] : samples(p.y, p.h, img.height))
         for (const auto& [wx, sx] : samples(p.x, p.w, img.width)) {
-            if (text && sx >= 79 * 8 && sy >= 24 * 16) continue;   // the blinking cursor's cell
+            if (text && sx >= 79 * 8 && sy >= 24 * 16) continue;  // the blinking cursor's cell
             const uint32_t want = px.Colour(img.palette[img.index[size_t(sy) * size_t(img.width) + size_t(sx)]]);
             if (px.At(wx, wy) != want && ++wrong <= 5)
                 ADD_FAILURE() << "window " << wx << "," << wy << " shows " << std::hex << px.At(wx, wy) << " for "
@@ -762,14 +779,13 @@ TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, WindowPicture,
-    ::testing::Values(Layout{1280, 960, pc::Mode::Vga640x480x16, {0, 0, 1280, 960}},
-                      Layout{700, 600, pc::Mode::Vga640x480x16, {30, 60, 640, 480}},
-                      Layout{1000, 700, pc::Mode::Mcga320x200x256, {180, 110, 640, 480}},
-                      Layout{1400, 960, pc::Mode::Mcga320x200x256, {60, 0, 1280, 960}},
-                      Layout{1280, 960, pc::Mode::Text80x25, {0, 0, 1280, 960}},
-                      Layout{1000, 700, pc::Mode::Text80x25, {180, 110, 640, 480}}));
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
+                         ::testing::Values(Layout{1280, 960, pc::Mode::Vga640x480x16, {0, 0, 1280, 960}},
+                                           Layout{700, 600, pc::Mode::Vga640x480x16, {30, 60, 640, 480}},
+                                           Layout{1000, 700, pc::Mode::Mcga320x200x256, {180, 110, 640, 480}},
+                                           Layout{1400, 960, pc::Mode::Mcga320x200x256, {60, 0, 1280, 960}},
+                                           Layout{1280, 960, pc::Mode::Text80x25, {0, 0, 1280, 960}},
+                                           Layout{1000, 700, pc::Mode::Text80x25, {180, 110, 640, 480}}));
 
 TEST(WindowOfAnotherDepth, ShowsThePictureInItsOwnPixels) {
     xsession::VirtualX x("1600x1200x16");
@@ -787,7 +803,7 @@ TEST(WindowOfAnotherDepth, ShowsThePictureInItsOwnPixels) {
     EXPECT_EQ(px.surface->format->BytesPerPixel, 2);
     EXPECT_EQ(Mismatches(px, {0, 0, 1280, 960}, pc::Render(screen), false), 0);
     screen.SetPixel(5, 5, 40);
-    window->PassTime(20, screen);   // a display refresh later
+    window->PassTime(20, screen);  // a display refresh later
     EXPECT_EQ(Mismatches(px, {0, 0, 1280, 960}, pc::Render(screen), false), 0);
 }
 
@@ -823,7 +839,7 @@ TEST_F(Window, AltMMagnifiesThePixelUnderThePointerAndReadsItOut) {
     EXPECT_EQ(std::string(SDL_GetWindowTitle(w)), std::string(Title) + "  (100, 50) entry 14 rgb (255, 255, 85)");
     const WindowPixels px(w);
     ASSERT_TRUE(px.Usable());
-    const int cellX = 201 + 16 + 16 * 8, cellY = 101 + 16 + 12 * 8;   // the framed cell's corner
+    const int cellX = 201 + 16 + 16 * 8, cellY = 101 + 16 + 12 * 8;  // the framed cell's corner
     EXPECT_EQ(px.At(cellX + 4, cellY + 4), px.Colour({255, 255, 85}));
     EXPECT_EQ(px.At(cellX + 8 + 4, cellY + 4), px.Colour(pc::EgaColour(pc::DefaultEgaPalette[9])));
     EXPECT_EQ(px.At(cellX, cellY + 4), px.Colour({255, 255, 255}));
@@ -858,8 +874,8 @@ TEST_P(WindowMagnifier, ReadsOutThePixelUnderThePointerInEveryMode) {
     ASSERT_TRUE(w);
     GetParam().draw(screen);
     Refresh();
-    Type({"mousemove", "--window", XWindowOf(w), std::to_string(GetParam().windowX),
-          std::to_string(GetParam().windowY), "key", "alt+m"},
+    Type({"mousemove", "--window", XWindowOf(w), std::to_string(GetParam().windowX), std::to_string(GetParam().windowY),
+          "key", "alt+m"},
          2);
     Refresh();
     EXPECT_EQ(std::string(SDL_GetWindowTitle(w)), std::string(Title) + "  " + GetParam().readout);
@@ -867,38 +883,37 @@ TEST_P(WindowMagnifier, ReadsOutThePixelUnderThePointerInEveryMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, WindowMagnifier,
-    ::testing::Values(
-        MagnifiedCase{"Colours16",
-                      [](pc::Screen& s) {
-                          s.SetMode(pc::Mode::Vga640x480x16);
-                          s.SetPixel(639, 479, 4);
-                      },
-                      1279, 959, "(639, 479) entry 4 rgb (170, 0, 0)"},
-        MagnifiedCase{"Colours256",
-                      [](pc::Screen& s) {
-                          s.SetMode(pc::Mode::Mcga320x200x256);
-                          s.dac[40] = {63, 0, 21};
-                          s.SetPixel(10, 20, 40);
-                      },
-                      4 * 10 + 2, 100, "(10, 20) entry 40 rgb (255, 0, 85)"},
-        // The cell at column 10, row 5 on blue: its pixels 80..87 across, 80..95 down.
-        MagnifiedCase{"Text",
-                      [](pc::Screen& s) {
-                          s.SetMode(pc::Mode::Text80x25);
-                          s.At(10, 5).attr = 0x1F;
-                      },
-                      2 * 84 + 1, 211, "(84, 88) entry 1 rgb (0, 0, 170)"}),
+    ::testing::Values(MagnifiedCase{"Colours16",
+                                    [](pc::Screen& s) {
+                                        s.SetMode(pc::Mode::Vga640x480x16);
+                                        s.SetPixel(639, 479, 4);
+                                    },
+                                    1279, 959, "(639, 479) entry 4 rgb (170, 0, 0)"},
+                      MagnifiedCase{"Colours256",
+                                    [](pc::Screen& s) {
+                                        s.SetMode(pc::Mode::Mcga320x200x256);
+                                        s.dac[40] = {63, 0, 21};
+                                        s.SetPixel(10, 20, 40);
+                                    },
+                                    4 * 10 + 2, 100, "(10, 20) entry 40 rgb (255, 0, 85)"},
+                      // The cell at column 10, row 5 on blue: its pixels 80..87 across, 80..95 down.
+                      MagnifiedCase{"Text",
+                                    [](pc::Screen& s) {
+                                        s.SetMode(pc::Mode::Text80x25);
+                                        s.At(10, 5).attr = 0x1F;
+                                    },
+                                    2 * 84 + 1, 211, "(84, 88) entry 1 rgb (0, 0, 170)"}),
     [](const ::testing::TestParamInfo<MagnifiedCase>& info) { return std::string(info.param.what); });
 
 TEST_F(Window, WhatWasDrawnIsShownBeforeAWaitEnds) {
-    window->PassTime(20, screen);   // a display refresh later
+    window->PassTime(20, screen);  // a display refresh later
     screen.SetMode(pc::Mode::Vga640x480x16);
     screen.SetPixel(0, 0, 14);
     window->Drawing(screen);
     window->PassTime(50, screen);
     const WindowPixels px(SdlWindow());
     ASSERT_TRUE(px.Usable());
-    const int top = (px.surface->h - px.surface->w * 3 / 4) / 2;   // the window is 4:3 wide
+    const int top = (px.surface->h - px.surface->w * 3 / 4) / 2;  // the window is 4:3 wide
     EXPECT_EQ(px.At(0, top), px.Colour(pc::EgaColour(pc::DefaultEgaPalette[14])));
     EXPECT_EQ(px.At(0, top + px.surface->h / 2), px.Colour({0, 0, 0}));
 }
@@ -914,7 +929,7 @@ TEST_F(Window, AWindowSmallerThanThePictureKeepsACircleClosed) {
     for (int y = 0; y < 480; ++y)
         for (int x0 = 0; x0 < 640; ++x0) {
             const int d = (x0 - 200) * (x0 - 200) + (y - 100) * (y - 100);
-            screen.SetPixel(x0, y, d < 29 * 29 ? 0 : d <= 31 * 31 ? 15 : 1);   // a ring in a blue fill
+            screen.SetPixel(x0, y, d < 29 * 29 ? 0 : d <= 31 * 31 ? 15 : 1);  // a ring in a blue fill
         }
     ++screen.changes;
     Refresh();
@@ -966,7 +981,7 @@ TEST_F(Window, PollingForAKeyCostsNoCpuWorthMeasuringYetAKeyComesAtOnce) {
     while (!poll() && std::chrono::steady_clock::now() < until)
         if (!typed && typist.Poll()) typed = std::chrono::steady_clock::now();
     const auto came = std::chrono::steady_clock::now();
-    if (!typed) EXPECT_EQ(typist.EndWithin(1s), 0);   // the key came before xdotool ended
+    if (!typed) EXPECT_EQ(typist.EndWithin(1s), 0);  // the key came before xdotool ended
     else EXPECT_LT(came - *typed, 100ms);
     EXPECT_LT(came, until);
 }
@@ -988,8 +1003,8 @@ TEST_F(Window, ViewerStepsAre70ASecondOfRealTime) {
 
 // After an error the window waits for a key typed after the end; a normal end does not wait.
 TEST_F(Window, AnEndWithAnErrorWaitsForAKeyTypedAfterIt) {
-    Type({"key", "a"}, 0);   // looked at: gone
-    ASSERT_TRUE(x.Xdotool({"key", "b"}));   // typed before the end, never looked at
+    Type({"key", "a"}, 0);                 // looked at: gone
+    ASSERT_TRUE(x.Xdotool({"key", "b"}));  // typed before the end, never looked at
     rasterlab::ChildProcess typist = xsession::Spawn({"xdotool", "sleep", "0.5", "key", "c"}, {x.Setting()});
     const auto start = std::chrono::steady_clock::now();
     window->Ending(screen, 106);

@@ -3,16 +3,15 @@
 // close as the title bar's close button does). No window manager runs under the tests.
 #pragma once
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace xsession {
@@ -65,7 +64,7 @@ public:
     // sent to the window's owner, and done once the server has dealt it out.
     bool Close(Window w) {
         const uint32_t protocols = Atom("WM_PROTOCOLS"), deleteWindow = Atom("WM_DELETE_WINDOW");
-        Request request(25, 11);   // SendEvent to the client that made the window
+        Request request(25, 11);  // SendEvent to the client that made the window
         request.Word(w).Word(0);
         request.Byte(33).Byte(32).Half(0).Word(w).Word(protocols).Word(deleteWindow).Word(0);
         for (int i = 0; i < 3; ++i) request.Word(0);
@@ -76,10 +75,11 @@ private:
     // One request: opcode, length in 4-byte units, the byte after the opcode, then its words.
     struct Request {
         std::vector<uint8_t> bytes;
-        Request(uint8_t opcode, uint16_t length, uint8_t data = 0) {
-            Byte(opcode).Byte(data).Half(length);
+        Request(uint8_t opcode, uint16_t length, uint8_t data = 0) { Byte(opcode).Byte(data).Half(length); }
+        Request& Byte(uint8_t b) {
+            bytes.push_back(b);
+            return *this;
         }
-        Request& Byte(uint8_t b) { bytes.push_back(b); return *this; }
         Request& Half(uint16_t h) { return Byte(uint8_t(h)).Byte(uint8_t(h >> 8)); }
         Request& Word(uint32_t w) { return Half(uint16_t(w)).Half(uint16_t(w >> 16)); }
         Request& Text(const std::string& s) {
@@ -134,16 +134,15 @@ private:
     }
 
     // GetInputFocus: once its reply is in, the server has done all that was sent before it.
-    bool RoundTrip() {
-        return Send(Request(43, 1)) && Reply().has_value();
-    }
+    bool RoundTrip() { return Send(Request(43, 1)) && Reply().has_value(); }
 
     // Connection setup with no authorisation, as a local Xvfb takes it; keeps the root window.
     bool Setup() {
-        const uint8_t hello[12] = {'l', 0, 11, 0, 0, 0};   // little-endian, protocol 11.0, no name
+        const uint8_t hello[12] = {'l', 0, 11, 0, 0, 0};  // little-endian, protocol 11.0, no name
         if (write(fd_, hello, sizeof hello) != ssize_t(sizeof hello)) return false;
         std::vector<uint8_t> head, body;
-        if (!Read(head, 8) || head[0] != 1 || !Read(body, size_t(HalfAt(head, 6)) * 4) || body.size() < 32) return false;
+        if (!Read(head, 8) || head[0] != 1 || !Read(body, size_t(HalfAt(head, 6)) * 4) || body.size() < 32)
+            return false;
         const size_t vendor = HalfAt(body, 16), formats = body[21];
         const size_t screen = 32 + (vendor + 3) / 4 * 4 + formats * 8;
         if (body.size() < screen + 4) return false;
@@ -160,7 +159,7 @@ private:
     }
 
     std::vector<Window> TopLevelWindows() {
-        Request request(15, 2);   // QueryTree of the root
+        Request request(15, 2);  // QueryTree of the root
         request.Word(root_);
         std::vector<Window> windows;
         if (!Send(request)) return windows;
@@ -171,7 +170,7 @@ private:
     }
 
     bool Viewable(Window w) {
-        Request request(3, 2);   // GetWindowAttributes
+        Request request(3, 2);  // GetWindowAttributes
         request.Word(w);
         if (!Send(request)) return false;
         const auto reply = Reply();
@@ -179,7 +178,7 @@ private:
     }
 
     std::optional<uint32_t> CardinalProperty(Window w, uint32_t property) {
-        Request request(20, 6);   // GetProperty, any type, one word
+        Request request(20, 6);  // GetProperty, any type, one word
         request.Word(w).Word(property).Word(0).Word(0).Word(1);
         if (!Send(request)) return std::nullopt;
         const auto reply = Reply();

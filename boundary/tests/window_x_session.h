@@ -2,19 +2,18 @@
 // drive it with (the program under test, xdotool).
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "boundary/tests/window_x_client.h"
@@ -26,8 +25,9 @@ namespace xsession {
 
 // Starts argv[0] (looked up on PATH) with extra "NAME=value" settings in dir, its standard
 // output and error to the given files unless -1; no child when it cannot.
-inline rasterlab::ChildProcess Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& settings = {},
-                   const std::string& dir = "", int stdoutFd = -1, int stderrFd = -1) {
+inline rasterlab::ChildProcess Spawn(const std::vector<std::string>& argv,
+                                     const std::vector<std::string>& settings = {}, const std::string& dir = "",
+                                     int stdoutFd = -1, int stderrFd = -1) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -44,7 +44,7 @@ inline rasterlab::ChildProcess Spawn(const std::vector<std::string>& argv, const
     envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);   // nothing outlives a test that dies
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // nothing outlives a test that dies
         if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
         if (stdoutFd >= 0) dup2(stdoutFd, 1);
         if (stderrFd >= 0) dup2(stderrFd, 2);
@@ -71,7 +71,8 @@ inline std::optional<std::string> Output(const std::vector<std::string>& argv,
     char buffer[512];
     pollfd p{fds[0], POLLIN, 0};
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until -
+                                                                                std::chrono::steady_clock::now());
         if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) break;
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;

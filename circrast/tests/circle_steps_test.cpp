@@ -1,11 +1,10 @@
 // Bresenham's quadrant for the program's circle: every move with the values after it, and the
 // order of the four images.
-#include <gtest/gtest.h>
+#include "circrast/circle_steps.h"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <utility>
-
-#include "circrast/circle_steps.h"
 
 namespace {
 
@@ -17,9 +16,8 @@ constexpr auto S = Move::Start, H = Move::Horizontal, G = Move::Diagonal, V = Mo
 
 TEST(CircrastQuadrant, RadiusEightMakesItsElevenMoves) {
     const std::vector<Step> expected = {
-        {0, S, 0, 8, -14}, {1, H, 1, 8, -11}, {2, H, 2, 8, -6}, {3, G, 3, 7, -12},
-        {4, H, 4, 7, -3},  {5, G, 5, 6, -3},  {6, G, 6, 5, 1},  {6, G, 7, 4, 9},
-        {7, V, 7, 3, 4},   {8, G, 8, 2, 18},  {9, V, 8, 1, 17}, {10, V, 8, 0, 18},
+        {0, S, 0, 8, -14}, {1, H, 1, 8, -11}, {2, H, 2, 8, -6}, {3, G, 3, 7, -12}, {4, H, 4, 7, -3}, {5, G, 5, 6, -3},
+        {6, G, 6, 5, 1},   {6, G, 7, 4, 9},   {7, V, 7, 3, 4},  {8, G, 8, 2, 18},  {9, V, 8, 1, 17}, {10, V, 8, 0, 18},
     };
     EXPECT_EQ(circrast::QuadrantSteps(8), expected);
 }
@@ -29,7 +27,7 @@ TEST(CircrastQuadrant, RadiusEightMakesItsElevenMoves) {
 TEST(CircrastQuadrant, ADecisionOfZeroMakesTheDiagonalMove) {
     EXPECT_EQ(circrast::QuadrantSteps(1), (std::vector<Step>{{0, S, 0, 1, 0}, {1, G, 1, 0, 4}}));
     const std::vector<Step> five = {
-        {0, S, 0, 5, -8}, {1, H, 1, 5, -5}, {2, H, 2, 5, 0}, {2, G, 3, 4, 0},
+        {0, S, 0, 5, -8}, {1, H, 1, 5, -5}, {2, H, 2, 5, 0},  {2, G, 3, 4, 0},
         {3, G, 4, 3, 4},  {4, G, 5, 2, 12}, {5, V, 5, 1, 11}, {6, V, 5, 0, 12},
     };
     EXPECT_EQ(circrast::QuadrantSteps(5), five);
@@ -60,30 +58,16 @@ TEST(CircrastImages, TheStartPointPlotsItsFirstPairTheOtherWayRound) {
     const Step move{1, G, 3, 5, 0};
     EXPECT_EQ(circrast::Images(start, centre),
               (std::array<Point, 4>{{{237, 245}, {243, 245}, {243, 235}, {237, 235}}}));
-    EXPECT_EQ(circrast::Images(move, centre),
-              (std::array<Point, 4>{{{243, 245}, {237, 245}, {243, 235}, {237, 235}}}));
+    EXPECT_EQ(circrast::Images(move, centre), (std::array<Point, 4>{{{243, 245}, {237, 245}, {243, 235}, {237, 235}}}));
 }
 
 // The circle about (240, 240) as drawn, with its centre; the top row is y = 232, the left
 // column x = 232.
 const char* const RadiusEight[] = {
-    "......#####......",
-    "....##.....##....",
-    "...#.........#...",
-    "..#...........#..",
-    ".#.............#.",
-    ".#.............#.",
-    "#...............#",
-    "#...............#",
-    "#.......#.......#",
-    "#...............#",
-    "#...............#",
-    ".#.............#.",
-    ".#.............#.",
-    "..#...........#..",
-    "...#.........#...",
-    "....##.....##....",
-    "......#####......",
+    "......#####......", "....##.....##....", "...#.........#...", "..#...........#..", ".#.............#.",
+    ".#.............#.", "#...............#", "#...............#", "#.......#.......#", "#...............#",
+    "#...............#", ".#.............#.", ".#.............#.", "..#...........#..", "...#.........#...",
+    "....##.....##....", "......#####......",
 };
 
 TEST(CircrastImages, TheFortyEightImagesCoverFortyFourPixels) {

@@ -1,7 +1,6 @@
 // circrast on the emulated device: the circle's pixels, its step table byte for byte, the two
 // waits and the table that cannot be made.
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <set>
 #include <utility>
@@ -14,56 +13,56 @@ namespace {
 
 constexpr uint8_t Yellow = 14;
 
-const std::string Table = pc::CP("ок") + "p" + pc::CP("ужность (240 240  8)\r\n") +
-                           pc::CP("шаг") + "  x    y\r\n"
-                           "0   240  248\r\n"
-                           "0   240  248\r\n"
-                           "0   240  232\r\n"
-                           "0   240  232\r\n"
-                           "1   241  248\r\n"
-                           "1   239  248\r\n"
-                           "1   241  232\r\n"
-                           "1   239  232\r\n"
-                           "2   242  248\r\n"
-                           "2   238  248\r\n"
-                           "2   242  232\r\n"
-                           "2   238  232\r\n"
-                           "3   243  247\r\n"
-                           "3   237  247\r\n"
-                           "3   243  233\r\n"
-                           "3   237  233\r\n"
-                           "4   244  247\r\n"
-                           "4   236  247\r\n"
-                           "4   244  233\r\n"
-                           "4   236  233\r\n"
-                           "5   245  246\r\n"
-                           "5   235  246\r\n"
-                           "5   245  234\r\n"
-                           "5   235  234\r\n"
-                           "6   246  245\r\n"
-                           "6   234  245\r\n"
-                           "6   246  235\r\n"
-                           "6   234  235\r\n"
-                           "6   247  244\r\n"
-                           "6   233  244\r\n"
-                           "6   247  236\r\n"
-                           "6   233  236\r\n"
-                           "7   247  243\r\n"
-                           "7   233  243\r\n"
-                           "7   247  237\r\n"
-                           "7   233  237\r\n"
-                           "8   248  242\r\n"
-                           "8   232  242\r\n"
-                           "8   248  238\r\n"
-                           "8   232  238\r\n"
-                           "9   248  241\r\n"
-                           "9   232  241\r\n"
-                           "9   248  239\r\n"
-                           "9   232  239\r\n"
-                           "10   248  240\r\n"
-                           "10   232  240\r\n"
-                           "10   248  240\r\n"
-                           "10   232  240\r\n";
+const std::string Table = pc::CP("ок") + "p" + pc::CP("ужность (240 240  8)\r\n") + pc::CP("шаг") +
+                          "  x    y\r\n"
+                          "0   240  248\r\n"
+                          "0   240  248\r\n"
+                          "0   240  232\r\n"
+                          "0   240  232\r\n"
+                          "1   241  248\r\n"
+                          "1   239  248\r\n"
+                          "1   241  232\r\n"
+                          "1   239  232\r\n"
+                          "2   242  248\r\n"
+                          "2   238  248\r\n"
+                          "2   242  232\r\n"
+                          "2   238  232\r\n"
+                          "3   243  247\r\n"
+                          "3   237  247\r\n"
+                          "3   243  233\r\n"
+                          "3   237  233\r\n"
+                          "4   244  247\r\n"
+                          "4   236  247\r\n"
+                          "4   244  233\r\n"
+                          "4   236  233\r\n"
+                          "5   245  246\r\n"
+                          "5   235  246\r\n"
+                          "5   245  234\r\n"
+                          "5   235  234\r\n"
+                          "6   246  245\r\n"
+                          "6   234  245\r\n"
+                          "6   246  235\r\n"
+                          "6   234  235\r\n"
+                          "6   247  244\r\n"
+                          "6   233  244\r\n"
+                          "6   247  236\r\n"
+                          "6   233  236\r\n"
+                          "7   247  243\r\n"
+                          "7   233  243\r\n"
+                          "7   247  237\r\n"
+                          "7   233  237\r\n"
+                          "8   248  242\r\n"
+                          "8   232  242\r\n"
+                          "8   248  238\r\n"
+                          "8   232  238\r\n"
+                          "9   248  241\r\n"
+                          "9   232  241\r\n"
+                          "9   248  239\r\n"
+                          "9   232  239\r\n"
+                          "10   248  240\r\n"
+                          "10   232  240\r\n"
+                          "10   248  240\r\n"
+                          "10   232  240\r\n";
 
 std::set<std::pair<int, int>> PixelsOf(const pc::Screen& s, uint8_t colour) {
     std::set<std::pair<int, int>> found;
@@ -194,8 +193,7 @@ TEST_F(CircrastProgram, EndsWithCodeOneWhenTheGraphicsCannotStart) {
 
 TEST_F(CircrastProgram, RunsAsItsExecutable) {
     std::string out, err;
-    EXPECT_EQ(RunExecutable("circrast", "{snap traced}\n{snap closed}{wait 1000}{Space}", out, err), 0)
-        << err;
+    EXPECT_EQ(RunExecutable("circrast", "{snap traced}\n{snap closed}{wait 1000}{Space}", out, err), 0) << err;
     EXPECT_EQ(ReadFile(dir / "result4.txt"), Table);
     const pc::Image traced = Snapshot("traced");
     ASSERT_EQ(traced.width, 640);

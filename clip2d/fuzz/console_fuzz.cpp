@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         pc::StartMachine(pc::MakeHeadless({script, "", nullptr, nullptr}));
     } catch (const pc::ScriptError&) {
-        return 0;   // not a script: refused before anything runs
+        return 0;  // not a script: refused before anything runs
     }
     const int code = pc::RunBody(dialog ? &Dialog : &ReadNumbers);
     if (code != 0 && code != 106 && code != 124) std::abort();

@@ -51,7 +51,8 @@ bool Fits16(int32_t v) { return v == static_cast<int16_t>(v); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartOnce();
-    std::ofstream("data.txt", std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream("data.txt", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 
     clip2d::SegmentTable segments = clip2d::ReadSegments();
 

@@ -1,7 +1,6 @@
 #include "clip2d/clipping.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace clip2d {
@@ -27,11 +26,14 @@ SegmentRecord ClipOne(const Window& w, int32_t x1, int32_t y1, int32_t x2, int32
 }
 
 TEST(Clip2dRegionCode, MarksEachSideStrictly) {
-    struct Case { int32_t x, y; const char* code; };
+    struct Case {
+        int32_t x, y;
+        const char* code;
+    };
     const Case cases[] = {
-        {100, 100, "0000"}, {0, 0, "0000"}, {200, 300, "0000"},   // edges belong to the window
-        {-1, 100, "0001"},  {201, 100, "0010"}, {100, -1, "1000"}, {100, 301, "0100"},
-        {-1, -1, "1001"},   {201, 301, "0110"}, {-5, 400, "0101"}, {300, -2, "1010"},
+        {100, 100, "0000"}, {0, 0, "0000"},     {200, 300, "0000"},  // edges belong to the window
+        {-1, 100, "0001"},  {201, 100, "0010"}, {100, -1, "1000"},  {100, 301, "0100"},
+        {-1, -1, "1001"},   {201, 301, "0110"}, {-5, 400, "0101"},  {300, -2, "1010"},
     };
     for (const Case& c : cases) EXPECT_EQ(RegionCode(Tall, c.x, c.y), c.code) << c.x << "," << c.y;
 }
@@ -45,19 +47,19 @@ TEST(Clip2dCommonCode, IsTheCharacterwiseAnd) {
 
 TEST(Clip2dAddHit, FirstSlotUntilItHoldsSomethingOtherThanTheOrigin) {
     SegmentRecord s;
-    AddHit(s, 0, 0);   // stored, but the slot still counts as empty
+    AddHit(s, 0, 0);  // stored, but the slot still counts as empty
     EXPECT_EQ(HitCount(s), 0);
     AddHit(s, 5, 7);
     EXPECT_EQ(s.Hit1X, 5);
     EXPECT_EQ(s.Hit1Y, 7);
     EXPECT_EQ(HitCount(s), 1);
     AddHit(s, 8, 9);
-    AddHit(s, -3, -4);   // the last of the others ends in slot 2
+    AddHit(s, -3, -4);  // the last of the others ends in slot 2
     EXPECT_EQ(s.Hit1X, 5);
     EXPECT_EQ(s.Hit2X, -3);
     EXPECT_EQ(s.Hit2Y, -4);
     EXPECT_EQ(HitCount(s), 2);
-    AddHit(s, 0, 0);   // slot 2 emptied again
+    AddHit(s, 0, 0);  // slot 2 emptied again
     EXPECT_EQ(HitCount(s), 1);
 }
 
@@ -84,7 +86,7 @@ TEST(Clip2dStraddlesEdge, StrictBothWays) {
     EXPECT_TRUE(StraddlesEdge(Segment(300, 0, 100, 0), Tall, RightEdge));
     EXPECT_FALSE(StraddlesEdge(Segment(50, 0, 200, 0), Tall, RightEdge));
     EXPECT_TRUE(StraddlesEdge(Segment(0, -1, 0, 1), Tall, TopEdge));
-    EXPECT_FALSE(StraddlesEdge(Segment(-9, 1, 9, 2), Tall, TopEdge));   // x does not matter
+    EXPECT_FALSE(StraddlesEdge(Segment(-9, 1, 9, 2), Tall, TopEdge));  // x does not matter
     EXPECT_TRUE(StraddlesEdge(Segment(0, 400, 0, 299), Tall, BottomEdge));
     EXPECT_FALSE(StraddlesEdge(Segment(0, 300, 0, 400), Tall, BottomEdge));
 }
@@ -119,38 +121,116 @@ TEST_P(Clip2dClipCases, TableLineAndSecondPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Worked, Clip2dClipCases,
     ::testing::Values(
-        ClipCase{"leaves by the right edge; the bottom candidate 224 is outside", Tall, 10, 20, 300, 400,
-                 "10  20  300  400  0000  0110  0000  1  200  269  0  0", {{10, 20, 200, 269}}},
-        ClipCase{"both ends outside: right then left", Tall, -50, 100, 300, 200,
-                 "-50  100  300  200  0001  0010  0000  1  200  171  0  114", {{200, 171, 0, 114}}},
-        ClipCase{"both beyond the left edge: rejected", Tall, -10, -10, -5, 400,
-                 "-10  -10  -5  400  1001  0101  0001  0  0  0  0  0", {}},
-        ClipCase{"horizontal through the window: no crossings", Tall, -50, 150, 250, 150,
-                 "-50  150  250  150  0001  0010  0000  0  0  0  0  0", {}},
-        ClipCase{"horizontal and inside", Tall, 50, 50, 150, 50, "50  50  150  50  0000  0000  0000  2  0  0  0  0",
+        ClipCase{"leaves by the right edge; the bottom candidate 224 is outside",
+                 Tall,
+                 10,
+                 20,
+                 300,
+                 400,
+                 "10  20  300  400  0000  0110  0000  1  200  269  0  0",
+                 {{10, 20, 200, 269}}},
+        ClipCase{"both ends outside: right then left",
+                 Tall,
+                 -50,
+                 100,
+                 300,
+                 200,
+                 "-50  100  300  200  0001  0010  0000  1  200  171  0  114",
+                 {{200, 171, 0, 114}}},
+        ClipCase{"both beyond the left edge: rejected",
+                 Tall,
+                 -10,
+                 -10,
+                 -5,
+                 400,
+                 "-10  -10  -5  400  1001  0101  0001  0  0  0  0  0",
+                 {}},
+        ClipCase{"horizontal through the window: no crossings",
+                 Tall,
+                 -50,
+                 150,
+                 250,
+                 150,
+                 "-50  150  250  150  0001  0010  0000  0  0  0  0  0",
+                 {}},
+        ClipCase{"horizontal and inside",
+                 Tall,
+                 50,
+                 50,
+                 150,
+                 50,
+                 "50  50  150  50  0000  0000  0000  2  0  0  0  0",
                  {{50, 50, 150, 50}}},
-        ClipCase{"through the corner: both slots hold it", Tall, 100, 200, 250, 350,
-                 "100  200  250  350  0000  0110  0000  1  200  300  200  300", {{200, 300, 200, 300}}},
-        ClipCase{"ends on the right edge: wholly inside", Tall, 50, 50, 200, 100,
-                 "50  50  200  100  0000  0000  0000  2  0  0  0  0", {{50, 50, 200, 100}}},
-        ClipCase{"crossings at the origin count as none", Square, -10, -10, 50, 50,
-                 "-10  -10  50  50  1001  0000  0000  0  0  0  0  0", {}},
+        ClipCase{"through the corner: both slots hold it",
+                 Tall,
+                 100,
+                 200,
+                 250,
+                 350,
+                 "100  200  250  350  0000  0110  0000  1  200  300  200  300",
+                 {{200, 300, 200, 300}}},
+        ClipCase{"ends on the right edge: wholly inside",
+                 Tall,
+                 50,
+                 50,
+                 200,
+                 100,
+                 "50  50  200  100  0000  0000  0000  2  0  0  0  0",
+                 {{50, 50, 200, 100}}},
+        ClipCase{"crossings at the origin count as none",
+                 Square,
+                 -10,
+                 -10,
+                 50,
+                 50,
+                 "-10  -10  50  50  1001  0000  0000  0  0  0  0  0",
+                 {}},
         // Through the origin and out at the bottom: the bottom crossing replaces the origin in slot 1.
-        ClipCase{"an origin in slot 1 is replaced", Square, -10, -20, 60, 120,
-                 "-10  -20  60  120  1001  0100  0000  1  50  100  0  0", {}},
-        ClipCase{"vertical through the window: no crossings", Square, 50, -10, 50, 110,
-                 "50  -10  50  110  1000  0100  0000  0  0  0  0  0", {}},
-        ClipCase{"a single point inside", Square, 7, 7, 7, 7, "7  7  7  7  0000  0000  0000  2  0  0  0  0",
-                 {{7, 7, 7, 7}}},
+        ClipCase{"an origin in slot 1 is replaced",
+                 Square,
+                 -10,
+                 -20,
+                 60,
+                 120,
+                 "-10  -20  60  120  1001  0100  0000  1  50  100  0  0",
+                 {}},
+        ClipCase{"vertical through the window: no crossings",
+                 Square,
+                 50,
+                 -10,
+                 50,
+                 110,
+                 "50  -10  50  110  1000  0100  0000  0  0  0  0  0",
+                 {}},
+        ClipCase{
+            "a single point inside", Square, 7, 7, 7, 7, "7  7  7  7  0000  0000  0000  2  0  0  0  0", {{7, 7, 7, 7}}},
         // x = 2.5 on the top edge rounds away from zero to 3 (to even it would be 2).
-        ClipCase{"a half rounds away from zero", Square, 2, -1, 3, 1, "2  -1  3  1  1000  0000  0000  1  3  0  0  0",
+        ClipCase{"a half rounds away from zero",
+                 Square,
+                 2,
+                 -1,
+                 3,
+                 1,
+                 "2  -1  3  1  1000  0000  0000  1  3  0  0  0",
                  {{3, 1, 3, 0}}},
         // x = -0.5 on the top edge rounds to -1, outside; rounding halves up would give a crossing at 0.
-        ClipCase{"a negative half rounds away from zero", Window{0, 10, 100, 100}, -1, 9, 0, 11,
-                 "-1  9  0  11  1001  0000  0000  0  0  0  0  0", {}},
+        ClipCase{"a negative half rounds away from zero",
+                 Window{0, 10, 100, 100},
+                 -1,
+                 9,
+                 0,
+                 11,
+                 "-1  9  0  11  1001  0000  0000  0  0  0  0  0",
+                 {}},
         // Enters at the top, leaves at the right: start outside, end inside.
-        ClipCase{"start outside, end inside", Square, 30, -30, 60, 30,
-                 "30  -30  60  30  1000  0000  0000  1  45  0  0  0", {{60, 30, 45, 0}}}),
+        ClipCase{"start outside, end inside",
+                 Square,
+                 30,
+                 -30,
+                 60,
+                 30,
+                 "30  -30  60  30  1000  0000  0000  1  45  0  0  0",
+                 {{60, 30, 45, 0}}}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Clip2dClipSegments, CodesAreSetForEverySegmentAndUnclippedOnesStayEmpty) {

@@ -1,13 +1,12 @@
 // clip2d's data.txt as its executable meets it: a name that is no plain file ends the run with
 // run-time error 5 at once, never a wait.
+#include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <future>
-#include <string>
 
 #include "testing/program_run.h"
 
@@ -19,8 +18,8 @@ struct Clip2dDataFile : InTempFolder {
     // Runs clip2d; a run still going after the deadline fails the test, and a writer opening the
     // pipe for a moment lets a reader that waits for one go.
     int Clip2d() {
-        std::future<int> run =
-            std::async(std::launch::async, [this] { return rasterlab::RunBuilt(dir, "clip2d", "RASTERLAB_INPUT=keys.txt"); });
+        std::future<int> run = std::async(
+            std::launch::async, [this] { return rasterlab::RunBuilt(dir, "clip2d", "RASTERLAB_INPUT=keys.txt"); });
         if (run.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
             ADD_FAILURE() << "clip2d waits on data.txt";
             close(open((dir / "data.txt").c_str(), O_WRONLY | O_NONBLOCK));

@@ -1,8 +1,7 @@
 // The built executable, as a user or a script starts it.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -48,10 +47,10 @@ TEST_F(Clip2dExecutable, ScriptedRunPrintsTheTableAndSavesThePictures) {
     ASSERT_EQ(first.width, 640);
     ASSERT_EQ(first.height, 480);
     const auto at = [](const pc::Image& img, int x, int y) { return img.index[size_t(y) * 640 + size_t(x)]; };
-    EXPECT_EQ(at(first, 300, 400), 4);    // the whole segment's end, beyond the window
-    EXPECT_EQ(at(second, 300, 400), 0);   // clipped away
-    EXPECT_EQ(at(second, 200, 269), 4);   // the crossing on the right edge
-    EXPECT_EQ(at(second, 200, 0), 15);    // the window
+    EXPECT_EQ(at(first, 300, 400), 4);   // the whole segment's end, beyond the window
+    EXPECT_EQ(at(second, 300, 400), 0);  // clipped away
+    EXPECT_EQ(at(second, 200, 269), 4);  // the crossing on the right edge
+    EXPECT_EQ(at(second, 200, 0), 15);   // the window
     EXPECT_NE(Read("snaps/end.txt").find("200  269  0  0"), std::string::npos);
 }
 

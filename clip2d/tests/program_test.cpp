@@ -1,11 +1,10 @@
 // The whole program run headless from scripts: the dialog, both pictures and the table.
 #include "clip2d/program.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr uint8_t Black = 0, Blue = 1, Red = 4, Yellow = 14, White = 15;
 
-struct Line4 { int16_t x1, y1, x2, y2; };
+struct Line4 {
+    int16_t x1, y1, x2, y2;
+};
 
 // A picture as the device draws it: the window in white and the given lines in red.
 std::vector<uint8_t> ExpectedPicture(const Window& w, const std::vector<Line4>& lines) {
@@ -39,7 +40,9 @@ std::vector<uint8_t> ExpectedPicture(const Window& w, const std::vector<Line4>& 
     return pc::TheScreen().pixels;
 }
 
-struct Box { int x1, y1, x2, y2; };
+struct Box {
+    int x1, y1, x2, y2;
+};
 // The smallest box around the pixels of one colour; x1 > x2 when there are none.
 Box Extent(const pc::Image& img, uint8_t colour) {
     Box b{img.width, img.height, -1, -1};
@@ -105,16 +108,20 @@ const std::vector<std::string> WorkedTable = {
 TEST_F(Clip2dProgramTest, WorkedSegmentsPicturesAndTable) {
     Data(WorkedData);
     ASSERT_EQ(Run("0 0 200 300\n{snap first} {snap second} {snap table} "), 0) << notices_.str();
-    EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Text80x25);   // the table is on the text screen
+    EXPECT_EQ(pc::TheScreen().mode, pc::Mode::Text80x25);  // the table is on the text screen
 
     const Window w{0, 0, 200, 300};
-    EXPECT_EQ(Snap("first").index,
-              ExpectedPicture(w, {{10, 20, 300, 400}, {-50, 100, 300, 200}, {-10, -10, -5, 400},
-                                  {-50, 150, 250, 150}, {50, 50, 150, 50}, {100, 200, 250, 350},
-                                  {50, 50, 200, 100}}));
-    EXPECT_EQ(Snap("second").index,
-              ExpectedPicture(w, {{10, 20, 200, 269}, {200, 171, 0, 114}, {50, 50, 150, 50}, {200, 300, 200, 300},
-                                  {50, 50, 200, 100}}));
+    EXPECT_EQ(Snap("first").index, ExpectedPicture(w, {{10, 20, 300, 400},
+                                                       {-50, 100, 300, 200},
+                                                       {-10, -10, -5, 400},
+                                                       {-50, 150, 250, 150},
+                                                       {50, 50, 150, 50},
+                                                       {100, 200, 250, 350},
+                                                       {50, 50, 200, 100}}));
+    EXPECT_EQ(
+        Snap("second").index,
+        ExpectedPicture(
+            w, {{10, 20, 200, 269}, {200, 171, 0, 114}, {50, 50, 150, 50}, {200, 300, 200, 300}, {50, 50, 200, 100}}));
 
     std::string table;
     for (const std::string& line : WorkedTable) table += line + "\n";
@@ -163,8 +170,8 @@ TEST_F(Clip2dProgramTest, DialogCaptionsBoxesAndEcho) {
         ASSERT_EQ(dialog.index[i] == Blue, boxes[i] == Blue) << "pixel " << i % 640 << "," << i / 640;
 
     // Each value is echoed in the 8x16 cells of row 21 from its column on, inside its box.
-    for (const Box& cell : {Box{112, 320, 127, 335}, Box{256, 320, 271, 335}, Box{400, 320, 423, 335},
-                            Box{544, 320, 567, 335}}) {
+    for (const Box& cell :
+         {Box{112, 320, 127, 335}, Box{256, 320, 271, 335}, Box{400, 320, 423, 335}, Box{544, 320, 567, 335}}) {
         bool inked = false;
         for (int y = cell.y1; y <= cell.y2; ++y)
             for (int x = cell.x1; x <= cell.x2; ++x) {
@@ -199,7 +206,7 @@ TEST_F(Clip2dProgramTest, RejectedWindowShowsTheErrorAndAsksAgain) {
     EXPECT_TRUE(Has(again, Blue));
 
     EXPECT_EQ(Snap("first").index, ExpectedPicture({0, 0, 639, 479}, {}));
-    EXPECT_EQ(transcript_.str(), "0 0 640 479\n0 0 639 479\n");   // the table is empty
+    EXPECT_EQ(transcript_.str(), "0 0 640 479\n0 0 639 479\n");  // the table is empty
 }
 
 TEST_F(Clip2dProgramTest, RetriesWithoutLimit) {
@@ -213,7 +220,7 @@ TEST_F(Clip2dProgramTest, RetriesWithoutLimit) {
 struct DialogCase {
     const char* typed;
     bool accepted;
-    Window window;   // when accepted
+    Window window;  // when accepted
 };
 
 class Clip2dDialogLimits : public Clip2dProgramTest, public ::testing::WithParamInterface<DialogCase> {};
@@ -231,26 +238,24 @@ TEST_P(Clip2dDialogLimits, AcceptedWindowIsDrawnRejectedOneAsksAgain) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, Clip2dDialogLimits,
-    ::testing::Values(DialogCase{"0 0 639 479", true, {0, 0, 639, 479}},
-                      DialogCase{"0\n0\n639\n479", true, {0, 0, 639, 479}},
-                      DialogCase{"  10   20\n\n 30 40", true, {10, 20, 30, 40}},
-                      DialogCase{"0 0 640 479", false, {}},
-                      DialogCase{"0 0 639 480", false, {}},
-                      DialogCase{"-1 0 10 10", false, {}},
-                      DialogCase{"0 -1 10 10", false, {}},
-                      DialogCase{"5 0 5 10", false, {}},
-                      DialogCase{"0 7 10 7", false, {}},
-                      DialogCase{"10 10 5 20", false, {}},
-                      DialogCase{"65536 0 10 10", true, {0, 0, 10, 10}},   // low 16 bits: 0
-                      DialogCase{"0 0 65545 10", true, {0, 0, 9, 10}},
-                      DialogCase{"0 0 66175 10", true, {0, 0, 639, 10}},   // 65536 + 639
-                      DialogCase{"0 0 66176 10", false, {}},               // 65536 + 640
-                      DialogCase{"0 0 10 131551", true, {0, 0, 10, 479}},
-                      DialogCase{"0 0 10 $1DF", true, {0, 0, 10, 479}},
-                      DialogCase{"0 0 10 -65057", true, {0, 0, 10, 479}}),
-    [](const ::testing::TestParamInfo<DialogCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Window, Clip2dDialogLimits,
+                         ::testing::Values(DialogCase{"0 0 639 479", true, {0, 0, 639, 479}},
+                                           DialogCase{"0\n0\n639\n479", true, {0, 0, 639, 479}},
+                                           DialogCase{"  10   20\n\n 30 40", true, {10, 20, 30, 40}},
+                                           DialogCase{"0 0 640 479", false, {}}, DialogCase{"0 0 639 480", false, {}},
+                                           DialogCase{"-1 0 10 10", false, {}}, DialogCase{"0 -1 10 10", false, {}},
+                                           DialogCase{"5 0 5 10", false, {}}, DialogCase{"0 7 10 7", false, {}},
+                                           DialogCase{"10 10 5 20", false, {}},
+                                           DialogCase{"65536 0 10 10", true, {0, 0, 10, 10}},  // low 16 bits: 0
+                                           DialogCase{"0 0 65545 10", true, {0, 0, 9, 10}},
+                                           DialogCase{"0 0 66175 10", true, {0, 0, 639, 10}},  // 65536 + 639
+                                           DialogCase{"0 0 66176 10", false, {}},              // 65536 + 640
+                                           DialogCase{"0 0 10 131551", true, {0, 0, 10, 479}},
+                                           DialogCase{"0 0 10 $1DF", true, {0, 0, 10, 479}},
+                                           DialogCase{"0 0 10 -65057", true, {0, 0, 10, 479}}),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(Clip2dProgramTest, NotANumberIsRuntimeError106) {
     Data("");
@@ -269,7 +274,7 @@ TEST_F(Clip2dProgramTest, GraphicsThatDoNotStartEndAtTheFirstDrawing) {
     EXPECT_EQ(Run("0 0 200 300\n   ", false), 1);
     const std::string said = transcript_.str() + notices_.str();
     EXPECT_NE(said.find("Graphics error: graphics not initialized (use InitGraph)"), std::string::npos) << said;
-    EXPECT_EQ(said.find("0 0 200 300"), std::string::npos);   // it ended before the dialog read
+    EXPECT_EQ(said.find("0 0 200 300"), std::string::npos);  // it ended before the dialog read
 }
 
 TEST_F(Clip2dProgramTest, TwoPartKeyCountsAsTwoPresses) {
@@ -315,7 +320,9 @@ TEST_F(Clip2dProgramTest, EveryLineOfALongFileIsShown) {
 }
 
 TEST_F(Clip2dProgramTest, FileNumbersAsTheReaderTakesThem) {
-    Data("70000 5\t6 $10 -3\r\n\r\n10,20 1 2\r\n\x1A" "1 1 1 1\r\n");
+    Data(
+        "70000 5\t6 $10 -3\r\n\r\n10,20 1 2\r\n\x1A"
+        "1 1 1 1\r\n");
     ASSERT_EQ(Run("0 0 200 300\n   "), 0) << notices_.str();
     EXPECT_EQ(transcript_.str(),
               "0 0 200 300\n"
@@ -338,11 +345,14 @@ TEST(Clip2dShowCaption, PutsTheColourBack) {
 }
 
 TEST(Clip2dWindowAccepted, Limits) {
-    struct Case { Window w; bool accepted; };
+    struct Case {
+        Window w;
+        bool accepted;
+    };
     const Case cases[] = {
-        {{0, 0, 639, 479}, true}, {{0, 0, 640, 479}, false}, {{0, 0, 639, 480}, false}, {{-1, 0, 10, 10}, false},
-        {{0, -1, 10, 10}, false}, {{5, 0, 5, 10}, false},    {{0, 5, 10, 5}, false},    {{638, 478, 639, 479}, true},
-        {{639, 0, 639, 10}, false}, {{10, 0, 9, 10}, false}, {{0, 0, 1, 1}, true},      {{-32768, 0, 1, 1}, false},
+        {{0, 0, 639, 479}, true},   {{0, 0, 640, 479}, false}, {{0, 0, 639, 480}, false}, {{-1, 0, 10, 10}, false},
+        {{0, -1, 10, 10}, false},   {{5, 0, 5, 10}, false},    {{0, 5, 10, 5}, false},    {{638, 478, 639, 479}, true},
+        {{639, 0, 639, 10}, false}, {{10, 0, 9, 10}, false},   {{0, 0, 1, 1}, true},      {{-32768, 0, 1, 1}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowAccepted(c.w), c.accepted) << c.w.XMin << " " << c.w.YMin << " " << c.w.XMax << " " << c.w.YMax;

@@ -1,9 +1,8 @@
 #include "clip2d/reader.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,22 +28,45 @@ TEST(Clip2dTokens, SplitOnSpacesOnly) {
 }
 
 TEST(Clip2dFieldValue, StandardConversionLow16Bits) {
-    struct Case { const char* token; int16_t value; };
+    struct Case {
+        const char* token;
+        int16_t value;
+    };
     const Case cases[] = {
-        {"0", 0},          {"639", 639},       {"-50", -50},      {"+7", 7},
-        {"$1F", 31},       {"$ffff", -1},      {"-$10", -16},     {"70000", 4464},
-        {"65536", 0},      {"32768", -32768},  {"-32769", 32767}, {"2147483647", -1},
-        {"-2147483648", 0}, {"$7FFFFFFF", -1},
+        {"0", 0},
+        {"639", 639},
+        {"-50", -50},
+        {"+7", 7},
+        {"$1F", 31},
+        {"$ffff", -1},
+        {"-$10", -16},
+        {"70000", 4464},
+        {"65536", 0},
+        {"32768", -32768},
+        {"-32769", 32767},
+        {"2147483647", -1},
+        {"-2147483648", 0},
+        {"$7FFFFFFF", -1},
         // not a whole number: 0
-        {"10,20", 0},      {"abc", 0},         {"12a", 0},        {"$", 0},
-        {"-", 0},          {"+", 0},           {"1.5", 0},        {"10\t20", 0},
-        {"2147483648", 0}, {"$100000000", 0},
+        {"10,20", 0},
+        {"abc", 0},
+        {"12a", 0},
+        {"$", 0},
+        {"-", 0},
+        {"+", 0},
+        {"1.5", 0},
+        {"10\t20", 0},
+        {"2147483648", 0},
+        {"$100000000", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(FieldValue(c.token), c.value) << c.token;
 }
 
 TEST(Clip2dSegmentFromLine, TokensFillTheFieldsInOrder) {
-    struct Case { const char* line; Fields fields; };
+    struct Case {
+        const char* line;
+        Fields fields;
+    };
     const Case cases[] = {
         {"", {0, 0, 0, 0}},
         {"5 7", {5, 7, 0, 0}},
@@ -83,11 +105,13 @@ TEST_F(Clip2dReadSegmentsTest, EveryLineIsASegment) {
     EXPECT_EQ(Read(""), std::vector<Fields>{});
     EXPECT_EQ(Read("10 20 300 400\n\n5 7\n"), (std::vector<Fields>{{10, 20, 300, 400}, {0, 0, 0, 0}, {5, 7, 0, 0}}));
     EXPECT_EQ(Read("1 2 3 4\r\n5 6 7 8\r\n"), (std::vector<Fields>{{1, 2, 3, 4}, {5, 6, 7, 8}}));
-    EXPECT_EQ(Read("1 2 3 4"), (std::vector<Fields>{{1, 2, 3, 4}}));   // no line end at the end
+    EXPECT_EQ(Read("1 2 3 4"), (std::vector<Fields>{{1, 2, 3, 4}}));  // no line end at the end
 }
 
 TEST_F(Clip2dReadSegmentsTest, CtrlZEndsTheFile) {
-    EXPECT_EQ(Read("1 2 3 4\n\x1A" "5 6 7 8\n"), (std::vector<Fields>{{1, 2, 3, 4}}));
+    EXPECT_EQ(Read("1 2 3 4\n\x1A"
+                   "5 6 7 8\n"),
+              (std::vector<Fields>{{1, 2, 3, 4}}));
     EXPECT_EQ(Read("\x1A"), std::vector<Fields>{});
 }
 

@@ -1,8 +1,7 @@
 #include "clip3d/clipping.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace clip3d {
 namespace {
@@ -47,31 +46,42 @@ struct ClipCase {
 
 TEST(Clip3dClip, CasesAgainstTheCube) {
     const ClipCase cases[] = {
-        {"through faces X=0 and X=100", {-50, 50, 50}, {150, 50, 50}, true, 0.25, 0.75,
-         {0, 50, 50}, {100, 50, 50}},
-        {"backwards through the same faces", {150, 50, 50}, {-50, 50, 50}, true, 0.25, 0.75,
-         {100, 50, 50}, {0, 50, 50}},
-        {"wholly beyond X=100", {200, 50, 50}, {300, 50, 50}, false, 0, 1,
-         {200, 50, 50}, {300, 50, 50}},
-        {"parallel to the Y faces, outside", {-50, 150, 50}, {150, 150, 50}, false, 0, 1,
-         {-50, 150, 50}, {150, 150, 50}},
+        {"through faces X=0 and X=100", {-50, 50, 50}, {150, 50, 50}, true, 0.25, 0.75, {0, 50, 50}, {100, 50, 50}},
+        {"backwards through the same faces",
+         {150, 50, 50},
+         {-50, 50, 50},
+         true,
+         0.25,
+         0.75,
+         {100, 50, 50},
+         {0, 50, 50}},
+        {"wholly beyond X=100", {200, 50, 50}, {300, 50, 50}, false, 0, 1, {200, 50, 50}, {300, 50, 50}},
+        {"parallel to the Y faces, outside",
+         {-50, 150, 50},
+         {150, 150, 50},
+         false,
+         0,
+         1,
+         {-50, 150, 50},
+         {150, 150, 50}},
         {"wholly inside", {10, 50, 50}, {90, 50, 50}, true, 0, 1, {10, 50, 50}, {90, 50, 50}},
-        {"along the edge X=0, Y=0", {0, 0, -50}, {0, 0, 150}, true, 0.25, 0.75,
-         {0, 0, 0}, {0, 0, 100}},
-        {"in the face Z=0", {50, -50, 0}, {50, 150, 0}, true, 0.25, 0.75,
-         {50, 0, 0}, {50, 100, 0}},
-        {"diagonal, from a corner outward", {50, 50, 50}, {250, 250, 250}, true, 0, 0.25,
-         {50, 50, 50}, {100, 100, 100}},
+        {"along the edge X=0, Y=0", {0, 0, -50}, {0, 0, 150}, true, 0.25, 0.75, {0, 0, 0}, {0, 0, 100}},
+        {"in the face Z=0", {50, -50, 0}, {50, 150, 0}, true, 0.25, 0.75, {50, 0, 0}, {50, 100, 0}},
+        {"diagonal, from a corner outward",
+         {50, 50, 50},
+         {250, 250, 250},
+         true,
+         0,
+         0.25,
+         {50, 50, 50},
+         {100, 100, 100}},
         {"point inside", {50, 50, 50}, {50, 50, 50}, true, 0, 1, {50, 50, 50}, {50, 50, 50}},
         {"point on a face", {100, 20, 30}, {100, 20, 30}, true, 0, 1, {100, 20, 30}, {100, 20, 30}},
         {"point outside", {101, 20, 30}, {101, 20, 30}, false, 0, 1, {101, 20, 30}, {101, 20, 30}},
         // The middle point rounds halves away from zero: -1 + 0.5 -> 0, on the face.
-        {"half a unit before the face", {-1, 50, 50}, {0, 50, 50}, true, 0, 1,
-         {-1, 50, 50}, {0, 50, 50}},
-        {"half a unit beyond the far face", {101, 50, 50}, {100, 50, 50}, true, 0, 1,
-         {101, 50, 50}, {100, 50, 50}},
-        {"a unit and a half before", {-2, 50, 50}, {-1, 50, 50}, false, 0, 1,
-         {-2, 50, 50}, {-1, 50, 50}},
+        {"half a unit before the face", {-1, 50, 50}, {0, 50, 50}, true, 0, 1, {-1, 50, 50}, {0, 50, 50}},
+        {"half a unit beyond the far face", {101, 50, 50}, {100, 50, 50}, true, 0, 1, {101, 50, 50}, {100, 50, 50}},
+        {"a unit and a half before", {-2, 50, 50}, {-1, 50, 50}, false, 0, 1, {-2, 50, 50}, {-1, 50, 50}},
     };
     const Body cube = Cube();
     for (const ClipCase& c : cases) {
@@ -123,9 +133,9 @@ TEST(Clip3dClip, WorksOnBaseCoordinatesAndKeepsTheMode) {
     s.Clip(cube);
     EXPECT_TRUE(s.Clipped);
     EXPECT_FALSE(s.Inner);
-    EXPECT_EQ(s.Q1.Current(), (Vec3{0, 50, 50}));   // clip points start unturned
+    EXPECT_EQ(s.Q1.Current(), (Vec3{0, 50, 50}));  // clip points start unturned
     EXPECT_EQ(s.Q1.AngleX, 0);
-    EXPECT_NE(s.P1.Current(), s.P1.Base());        // the ends stay where the turn put them
+    EXPECT_NE(s.P1.Current(), s.P1.Base());  // the ends stay where the turn put them
     // The body is only read.
     EXPECT_EQ(cube.Vertex[0].AngleX, 30);
 }
@@ -161,7 +171,7 @@ TEST(Clip3dClip, OverflowingProductsGiveSomeResultWithoutFailing) {
     Body big;
     big.Init({0, 0, 0}, {1000, 1000, 1000});
     SpaceSegment s = Segment({-1000, 500, 500}, {2000, 500, 500});
-    s.Clip(big);   // dot products leave 32 bits and wrap: the result has no meaning
+    s.Clip(big);  // dot products leave 32 bits and wrap: the result has no meaning
     EXPECT_LE(0, s.TIn);
     EXPECT_LE(s.TIn, s.TOut);
     EXPECT_LE(s.TOut, 1);
@@ -170,7 +180,7 @@ TEST(Clip3dClip, OverflowingProductsGiveSomeResultWithoutFailing) {
 TEST(Clip3dDisplayRule, PiecesFromCurrentCoordinates) {
     SpaceSegment s = Segment({-50, 50, 50}, {150, 50, 50});
     s.Clip(Cube());
-    s.Turn({0, 0, 90}, {0, 0, 0});   // current coordinates differ from the base ones
+    s.Turn({0, 0, 90}, {0, 0, 0});  // current coordinates differ from the base ones
     const Vec3 p1 = s.P1.Current(), p2 = s.P2.Current(), q1 = s.Q1.Current(), q2 = s.Q2.Current();
     ASSERT_EQ(p1, (Vec3{50, 50, 50}));
     ASSERT_EQ(q2, (Vec3{50, -100, 50}));
@@ -185,13 +195,17 @@ TEST(Clip3dDisplayRule, PiecesFromCurrentCoordinates) {
 }
 
 TEST(Clip3dModeRule, KeysActOnlyOnAClippedExistingSegment) {
-    struct Case { bool exists, clipped; bool innerBefore; char key; bool innerAfter; };
+    struct Case {
+        bool exists, clipped;
+        bool innerBefore;
+        char key;
+        bool innerAfter;
+    };
     const Case cases[] = {
-        {true, true, true, 's', false},  {true, true, true, 'S', false},
-        {true, true, false, 'a', true},  {true, true, false, 'A', true},
-        {true, true, true, 'd', true},   {true, true, false, 'x', false},
-        {true, false, true, 's', true},  {true, false, false, 'a', false},
-        {false, true, true, 's', true},  {false, true, false, 'A', false},
+        {true, true, true, 's', false},   {true, true, true, 'S', false},   {true, true, false, 'a', true},
+        {true, true, false, 'A', true},   {true, true, true, 'd', true},    {true, true, false, 'x', false},
+        {true, false, true, 's', true},   {true, false, false, 'a', false}, {false, true, true, 's', true},
+        {false, true, false, 'A', false},
     };
     for (const Case& c : cases) {
         SpaceSegment s;

@@ -1,12 +1,10 @@
 // The menu, its dialogs and messages, run headless end to end.
-#include "clip3d/program.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "boundary/pc/machine.h"
 #include "boundary/pc/screen.h"
+#include "clip3d/program.h"
 #include "clip3d/tests/run_helpers.h"
 #include "testing/program_run.h"
 
@@ -40,9 +38,9 @@ TEST(Clip3dMenu, LayoutAndColoursAndTheWaitAfterAMessage) {
     EXPECT_EQ(lines[8], "Такого выбора мы не ожидали");
     const pc::Screen& s = pc::TheScreen();
     for (int row = 0; row < 5; ++row) EXPECT_EQ(s.At(0, row).attr & 0x0F, 15) << "menu line " << row;
-    EXPECT_EQ(s.At(0, 6).attr & 0x0F, 7);    // the prompt
-    EXPECT_EQ(s.At(11, 6).attr & 0x0F, 7);   // the echo of the answer
-    EXPECT_EQ(s.At(0, 8).attr & 0x0F, 7);    // the message
+    EXPECT_EQ(s.At(0, 6).attr & 0x0F, 7);   // the prompt
+    EXPECT_EQ(s.At(11, 6).attr & 0x0F, 7);  // the echo of the answer
+    EXPECT_EQ(s.At(0, 8).attr & 0x0F, 7);   // the message
 }
 
 TEST(Clip3dMenu, FiveSaysGoodbyeAndEndsAtOnce) {
@@ -68,31 +66,25 @@ TEST(Clip3dMenu, OnlyTheDigitsOneToFiveAct) {
 TEST(Clip3dMenu, OnlyTheFirstCharacterCounts) {
     const Outcome run = RunClip3d("12\n1\n2\n3\n4\n5\n6\n5x\n");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.transcript, Menu + "12\n" + "1. Создание тела\n" +
-                                  "Введите " + Ha + " координату левой точки: 1\n" +
-                                  "Введите Y координату левой точки: 2\n" +
-                                  "Введите Z координату левой точки: 3\n" +
+    EXPECT_EQ(run.transcript, Menu + "12\n" + "1. Создание тела\n" + "Введите " + Ha + " координату левой точки: 1\n" +
+                                  "Введите Y координату левой точки: 2\n" + "Введите Z координату левой точки: 3\n" +
                                   "Введите " + Ha + " координату правой точки: 4\n" +
-                                  "Введите Y координату правой точки: 5\n" +
-                                  "Введите Z координату правой точки: 6\n" + Menu +
-                                  "5x\nДо свидания :)\n");
+                                  "Введите Y координату правой точки: 5\n" + "Введите Z координату правой точки: 6\n" +
+                                  Menu + "5x\nДо свидания :)\n");
 }
 
 TEST(Clip3dMenu, SegmentDialogPromptsAndHeading) {
     const Outcome run = RunClip3d("2\n-1\n-2\n-3\n4\n5\n6\n5\n");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.transcript, Menu + "2\n" + "2. Создание прямой\n" +
-                                  "Введите " + Ha + " координату первой точки: -1\n" +
-                                  "Введите Y координату первой точки: -2\n" +
-                                  "Введите Z координату первой точки: -3\n" +
-                                  "Введите " + Ha + " координату второй точки: 4\n" +
-                                  "Введите Y координату второй точки: 5\n" +
-                                  "Введите Z координату второй точки: 6\n" + Menu +
-                                  "5\nДо свидания :)\n");
+    EXPECT_EQ(run.transcript, Menu + "2\n" + "2. Создание прямой\n" + "Введите " + Ha +
+                                  " координату первой точки: -1\n" + "Введите Y координату первой точки: -2\n" +
+                                  "Введите Z координату первой точки: -3\n" + "Введите " + Ha +
+                                  " координату второй точки: 4\n" + "Введите Y координату второй точки: 5\n" +
+                                  "Введите Z координату второй точки: 6\n" + Menu + "5\nДо свидания :)\n");
 }
 
 TEST(Clip3dMenu, DialogHeadingIsWhiteOnAClearedScreenAndPromptsGrey) {
-    const Outcome run = RunClip3d("1\n");   // ends waiting for the first number
+    const Outcome run = RunClip3d("1\n");  // ends waiting for the first number
     EXPECT_EQ(run.code, 124);
     const auto lines = pc::TextLines(pc::TheScreen());
     EXPECT_EQ(lines[0], "1. Создание тела");
@@ -102,7 +94,7 @@ TEST(Clip3dMenu, DialogHeadingIsWhiteOnAClearedScreenAndPromptsGrey) {
     EXPECT_EQ(s.At(0, 0).attr & 0x0F, 15);
     EXPECT_EQ(s.At(0, 1).attr & 0x0F, 7);
     EXPECT_EQ(s.cursorRow, 1);
-    EXPECT_EQ(s.cursorColumn, 34);   // after the prompt and its space
+    EXPECT_EQ(s.cursorColumn, 34);  // after the prompt and its space
 }
 
 TEST(Clip3dMenu, ARejectedItemLetsTheRestOfItsLineAnswerAtOnce) {
@@ -110,12 +102,10 @@ TEST(Clip3dMenu, ARejectedItemLetsTheRestOfItsLineAnswerAtOnce) {
     EXPECT_EQ(run.code, 0);
     const std::string x = "Введите " + Ha + " координату левой точки: ";
     EXPECT_EQ(run.transcript, Menu + "1\n1. Создание тела\n" + x + "abc 7\n" + BadNumber + x +
-                                  "Введите Y координату левой точки: 0\n" +
-                                  "Введите Z координату левой точки: 0\n" +
+                                  "Введите Y координату левой точки: 0\n" + "Введите Z координату левой точки: 0\n" +
                                   "Введите " + Ha + " координату правой точки: 100\n" +
                                   "Введите Y координату правой точки: 100\n" +
-                                  "Введите Z координату правой точки: 100\n" + Menu +
-                                  "5\nДо свидания :)\n");
+                                  "Введите Z координату правой точки: 100\n" + Menu + "5\nДо свидания :)\n");
 }
 
 TEST(Clip3dMenu, NumbersAreSigned32BitAndRejectedOtherwise) {
@@ -139,20 +129,19 @@ TEST(Clip3dMenu, ClippingAndShowNeedTheirObjects) {
     {
         const Outcome run = RunClip3d("3\nk4\nk5\n");
         EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(run.transcript, Menu + "3\n" + noBoth + Menu + "4\n" + neither + Menu +
-                                      "5\nДо свидания :)\n");
+        EXPECT_EQ(run.transcript, Menu + "3\n" + noBoth + Menu + "4\n" + neither + Menu + "5\nДо свидания :)\n");
     }
-    {   // A segment alone cannot be clipped.
+    {  // A segment alone cannot be clipped.
         const Outcome run = RunClip3d("2\n0\n0\n0\n1\n1\n1\n3\nk5\n");
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(Count(run.transcript, "3\n" + noBoth + Menu), 1u);
     }
-    {   // Nor a body alone.
+    {  // Nor a body alone.
         const Outcome run = RunClip3d("1\n0\n0\n0\n1\n1\n1\n3\n");
-        EXPECT_EQ(run.code, 124);   // waits for the key after the message
+        EXPECT_EQ(run.code, 124);  // waits for the key after the message
         EXPECT_EQ(Count(run.transcript, "3\n" + noBoth), 1u);
     }
-    {   // Both: clipping says nothing and waits for nothing.
+    {  // Both: clipping says nothing and waits for nothing.
         const Outcome run = RunClip3d("1\n0\n0\n0\n1\n1\n1\n2\n0\n0\n0\n1\n1\n1\n3\n5\n");
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(Count(run.transcript, "3\n" + Menu + "5\n"), 1u);
@@ -161,7 +150,7 @@ TEST(Clip3dMenu, ClippingAndShowNeedTheirObjects) {
 
 TEST(Clip3dMenu, NoGraphicsIsAnsweredAndTheMenuComesBack) {
     const Outcome run = RunClip3d("1\n0\n0\n0\n100\n100\n100\n4\n", "", false);
-    EXPECT_EQ(run.code, 124);   // waits for the key
+    EXPECT_EQ(run.code, 124);  // waits for the key
     EXPECT_EQ(Count(run.transcript, "4\nГрафический режим невозможен\n"), 1u);
     const Outcome again = RunClip3d("2\n0\n0\n0\n100\n100\n100\n4\n{Space}5\n", "", false);
     EXPECT_EQ(again.code, 0);
@@ -187,8 +176,8 @@ TEST_F(Clip3dExecutable, HelpAndGraphicsOff) {
 
     EXPECT_EQ(rasterlab::RunBuilt(dir, "clip3d", "", "--help"), 0);
     const std::string text = rasterlab::ReadFile(dir / "out.txt");
-    for (const char* word : {"RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_SNAPSHOTS",
-                             "RASTERLAB_GRAPHICS", "Esc"})
+    for (const char* word :
+         {"RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_SNAPSHOTS", "RASTERLAB_GRAPHICS", "Esc"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 

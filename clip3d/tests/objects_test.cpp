@@ -1,7 +1,6 @@
 #include "clip3d/objects.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "boundary/frontends/headless.h"
@@ -39,9 +38,8 @@ TEST(Clip3dTurnPoint, TurnsByTheSignsOfEachAxis) {
     for (const TurnCase& c : cases) {
         TurnPoint p = PointAt(c.point);
         p.Turn(c.delta, c.pivot);
-        EXPECT_EQ(p.Current(), c.expected) << c.point.X << "," << c.point.Y << "," << c.point.Z
-                                           << " by " << c.delta.X << "," << c.delta.Y << ","
-                                           << c.delta.Z;
+        EXPECT_EQ(p.Current(), c.expected) << c.point.X << "," << c.point.Y << "," << c.point.Z << " by " << c.delta.X
+                                           << "," << c.delta.Y << "," << c.delta.Z;
         EXPECT_EQ(p.Base(), c.point);
     }
 }
@@ -94,7 +92,7 @@ TEST(Clip3dTurnPoint, ACoordinateBeyond32BitsEndsWithError207) {
     const int code = pc::RunBody([] {
         TurnPoint p;
         p.Init({0, 2147483647, 2147483647});
-        p.Turn({45, 0, 0}, {0, 0, 0});   // Y = 2^31 * 1.414...
+        p.Turn({45, 0, 0}, {0, 0, 0});  // Y = 2^31 * 1.414...
     });
     EXPECT_EQ(code, 207);
     EXPECT_NE(transcript.str().find("Runtime error 207"), std::string::npos) << transcript.str();
@@ -102,7 +100,7 @@ TEST(Clip3dTurnPoint, ACoordinateBeyond32BitsEndsWithError207) {
 
 TEST(Clip3dTurnPoint, DifferencesFromThePivotWrap) {
     TurnPoint p = PointAt({INT32_MIN, 0, 0});
-    p.Turn({0, 0, 0}, {1, 0, 0});   // INT32_MIN - 1 wraps, then + 1 wraps back
+    p.Turn({0, 0, 0}, {1, 0, 0});  // INT32_MIN - 1 wraps, then + 1 wraps back
     EXPECT_EQ(p.Current(), p.Base());
 }
 
@@ -118,8 +116,8 @@ TEST(Clip3dBody, FaceNormalsAndPivotOfAnOrderedBox) {
     }
     EXPECT_EQ(b.Pivot, (Vec3{50, 30, 20}));
     EXPECT_EQ(b.Faces, FaceTable);
-    const Vec3 corners[8] = {{0, 0, 0},    {0, 60, 0},    {100, 60, 0}, {100, 0, 0},
-                             {0, 0, 40},   {0, 60, 40},   {100, 60, 40}, {100, 0, 40}};
+    const Vec3 corners[8] = {{0, 0, 0},  {0, 60, 0},  {100, 60, 0},  {100, 0, 0},
+                             {0, 0, 40}, {0, 60, 40}, {100, 60, 40}, {100, 0, 40}};
     for (int v = 0; v < 8; ++v) EXPECT_EQ(b.Vertex[v].Current(), corners[v]) << "vertex " << v;
 }
 
@@ -138,7 +136,9 @@ TEST(Clip3dBody, EveryFaceLiesInItsPlane) {
 }
 
 TEST(Clip3dBody, PivotIsHalfTheDiagonalTruncated) {
-    struct Case { Vec3 left, right, pivot; };
+    struct Case {
+        Vec3 left, right, pivot;
+    };
     const Case cases[] = {
         {{0, 0, 0}, {100, 60, 40}, {50, 30, 20}},
         {{-50, -50, -50}, {50, 50, 50}, {50, 50, 50}},
@@ -154,9 +154,9 @@ TEST(Clip3dBody, PivotIsHalfTheDiagonalTruncated) {
 
 TEST(Clip3dBody, ReversedCornersGiveOutwardNormalsAndCoincidentOnesZero) {
     Body b;
-    b.Init({100, 0, 0}, {0, 100, 100});   // reversed on X only
-    EXPECT_EQ(b.Normal[0].Base(), (Vec3{0, 0, -10000}));   // face Z = Left.Z now points to -Z
-    EXPECT_EQ(b.Normal[3].Base(), (Vec3{10000, 0, 0}));    // face X = Left.X = 100 points out
+    b.Init({100, 0, 0}, {0, 100, 100});                   // reversed on X only
+    EXPECT_EQ(b.Normal[0].Base(), (Vec3{0, 0, -10000}));  // face Z = Left.Z now points to -Z
+    EXPECT_EQ(b.Normal[3].Base(), (Vec3{10000, 0, 0}));   // face X = Left.X = 100 points out
     Body same;
     same.Init({4, 4, 4}, {4, 4, 4});
     for (const TurnPoint& n : same.Normal) EXPECT_EQ(n.Base(), (Vec3{}));
@@ -165,7 +165,7 @@ TEST(Clip3dBody, ReversedCornersGiveOutwardNormalsAndCoincidentOnesZero) {
 TEST(Clip3dBody, NormalProductsWrapIn32Bits) {
     Body b;
     b.Init({0, 0, 0}, {70000, 70000, 1});
-    EXPECT_EQ(b.Normal[0].Z, pc::Mul32(70000, 70000));   // 4.9e9 wraps
+    EXPECT_EQ(b.Normal[0].Z, pc::Mul32(70000, 70000));  // 4.9e9 wraps
     EXPECT_EQ(b.Normal[0].Z, 605032704);
 }
 

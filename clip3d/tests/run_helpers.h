@@ -1,10 +1,9 @@
 // Runs clip3d headless in-process from a script, for the end-to-end tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"

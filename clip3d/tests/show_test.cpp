@@ -1,6 +1,5 @@
 // The graphics show run headless end to end, checked on its snapshots.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "clip3d/display.h"
@@ -49,9 +48,9 @@ struct Clip3dShow : e2e::SnapshotFolder {
 };
 
 TEST_F(Clip3dShow, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
-    const auto run = RunClip3d(BoxAndSegment + "3\n4\n" + Snap("inner") + "s" + Snap("outer") + "a" +
-                                   Snap("inner2") + "d" + Snap("reset") + "s" + Snap("reset_s") +
-                                   "{Esc}4\n" + Snap("again") + "{Esc}5\n",
+    const auto run = RunClip3d(BoxAndSegment + "3\n4\n" + Snap("inner") + "s" + Snap("outer") + "a" + Snap("inner2") +
+                                   "d" + Snap("reset") + "s" + Snap("reset_s") + "{Esc}4\n" + Snap("again") +
+                                   "{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
 
@@ -90,12 +89,13 @@ TEST_F(Clip3dShow, InnerDottedOuterSolidResetAndTheEndOfTheShow) {
 }
 
 TEST_F(Clip3dShow, LegendInTheDefaultFontWithCyrillic) {
-    RunClip3d(BoxAndSegment + "4\n" + Snap("both") + "{Esc}2\n0\n0\n0\n10\n10\n10\n" +
-                  "5\n",
-              dir.string());
+    RunClip3d(BoxAndSegment + "4\n" + Snap("both") + "{Esc}2\n0\n0\n0\n10\n10\n10\n" + "5\n", dir.string());
     const pc::Image both = Snapshot("both");
     // Each caption is one 8-pixel row of text at x = 30 in its colour, nothing else there.
-    struct Line { int y, colour; size_t letters; };
+    struct Line {
+        int y, colour;
+        size_t letters;
+    };
     const Line lines[] = {{30, 15, 11}, {60, 8, 24}, {90, 8, 21}, {120, 4, 9}};
     for (const Line& l : lines) {
         const int right = 30 + int(l.letters) * 8 - 1;
@@ -140,14 +140,14 @@ TEST_F(Clip3dShow, ASegmentAloneTurnsAboutTheOriginWithAShortLegend) {
 }
 
 TEST_F(Clip3dShow, ABodyAloneHasTheFullLegendAndIgnoresResetAndModes) {
-    const auto run = RunClip3d("1\n0\n0\n0\n100\n100\n100\n4\n" + Snap("still") + "h" +
-                                   "{wait 1000}{snap a}ds" + "{wait 1000}{snap b}{Esc}5\n",
+    const auto run = RunClip3d("1\n0\n0\n0\n100\n100\n100\n4\n" + Snap("still") + "h" + "{wait 1000}{snap a}ds" +
+                                   "{wait 1000}{snap b}{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image still = Snapshot("still");
     EXPECT_GT(CountColour(still, 8, 30, 60, 230, 67), 20);
     EXPECT_GT(CountColour(still, 8, 30, 90, 230, 97), 20);
-    EXPECT_EQ(Column(still, 370, 150, 199), "empty");   // no segment
+    EXPECT_EQ(Column(still, 370, 150, 199), "empty");  // no segment
     // Still turning after "d" and "s": not back at the base, not standing still.
     const pc::Image a = Snapshot("a"), b = Snapshot("b");
     EXPECT_FALSE(Same(a, still));
@@ -159,8 +159,8 @@ TEST_F(Clip3dShow, TurningKeysAddADegreePerFrame) {
     // One "g": the next frame still draws angle 0, then each frame of 101 ms (the delay and a
     // poll that finds nothing) adds a degree; the first Delay end 1000 ms after the key shows
     // angle 9.
-    const auto run = RunClip3d(BoxAndSegment + "4\n" + Snap("still") + "g{wait 1000}{snap nine}" +
-                                   "GBHNJMD" + Snap("upper") + "{wait 500}{snap upper2}{Esc}5\n",
+    const auto run = RunClip3d(BoxAndSegment + "4\n" + Snap("still") + "g{wait 1000}{snap nine}" + "GBHNJMD" +
+                                   Snap("upper") + "{wait 500}{snap upper2}{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image nine = Snapshot("nine");
@@ -190,8 +190,8 @@ TEST_F(Clip3dShow, TurningKeysAddADegreePerFrame) {
 
 TEST_F(Clip3dShow, ThreeTurnsAndThreeBackStop) {
     const auto run = RunClip3d(BoxAndSegment + "4\n" + Snap("still") + "ggg" + Snap("moving") +
-                                   "bbb{wait 400}{snap stopped}{wait 700}{snap stopped2}" + "d" +
-                                   Snap("reset") + "{Esc}5\n",
+                                   "bbb{wait 400}{snap stopped}{wait 700}{snap stopped2}" + "d" + Snap("reset") +
+                                   "{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image still = Snapshot("still"), stopped = Snapshot("stopped");
@@ -203,8 +203,7 @@ TEST_F(Clip3dShow, ThreeTurnsAndThreeBackStop) {
 
 TEST_F(Clip3dShow, AnExtendedKeyIsTwoKeysAndDelsSecondCodeIsS) {
     // Del comes as 0, then its scan code 83, the letter "S": outer clipping.
-    const auto run = RunClip3d(BoxAndSegment + "3\n4\n{Del}" + Snap("del") + "{Up}{Left}" +
-                                   Snap("arrows") + "{Esc}5\n",
+    const auto run = RunClip3d(BoxAndSegment + "3\n4\n{Del}" + Snap("del") + "{Up}{Left}" + Snap("arrows") + "{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image del = Snapshot("del");
@@ -216,8 +215,7 @@ TEST_F(Clip3dShow, AnExtendedKeyIsTwoKeysAndDelsSecondCodeIsS) {
 
 TEST_F(Clip3dShow, ARebuiltBodyKeepsTheOldClipping) {
     // Clip by the cube, then a box twice as wide across Y: the old clip points stay.
-    const auto run = RunClip3d(BoxAndSegment + "3\n1\n0\n-100\n0\n100\n200\n100\n4\n" + Snap("old") +
-                                   "{Esc}5\n",
+    const auto run = RunClip3d(BoxAndSegment + "3\n1\n0\n-100\n0\n100\n200\n100\n4\n" + Snap("old") + "{Esc}5\n",
                                dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image old = Snapshot("old");
@@ -229,8 +227,7 @@ TEST_F(Clip3dShow, ARebuiltBodyKeepsTheOldClipping) {
 TEST_F(Clip3dShow, OnlyTheLow16BitsOfACoordinateReachTheScreen) {
     // X = 65736 plus the offset 200 is 65936, which the device gets as 400; Y = 50 - 65536
     // plus 320 comes out as 370.
-    const auto run = RunClip3d("2\n65736\n-65486\n0\n65736\n150\n0\n4\n" + Snap("wrapped") + "{Esc}5\n",
-                               dir.string());
+    const auto run = RunClip3d("2\n65736\n-65486\n0\n65736\n150\n0\n4\n" + Snap("wrapped") + "{Esc}5\n", dir.string());
     ASSERT_EQ(run.code, 0) << run.notices;
     const pc::Image wrapped = Snapshot("wrapped");
     EXPECT_EQ(Row(wrapped, 400, 370, 470), "solid");

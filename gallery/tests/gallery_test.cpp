@@ -1,9 +1,8 @@
 // The gallery in the README is made by the programs: each script still runs, and the picture
 // and the recording it makes now are the ones the README shows (gallery/make makes them again).
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,8 +99,8 @@ TEST_P(Recording, TheScriptStillMakesTheGalleryRecording) {
     const std::string step = r.step == "-" ? "" : " RASTERLAB_RECORD_STEP=" + r.step;
     const std::string area = r.area == "-" ? "" : " RASTERLAB_RECORD_AREA=" + r.area;
     // A recording's own script stops while the drawing is shown, so that it ends on it.
-    const int code =
-        rasterlab::RunBuilt(dir, r.demo, "RASTERLAB_INPUT='" + script.string() + "' RASTERLAB_RECORD=run.gif" + step + area);
+    const int code = rasterlab::RunBuilt(
+        dir, r.demo, "RASTERLAB_INPUT='" + script.string() + "' RASTERLAB_RECORD=run.gif" + step + area);
     ASSERT_TRUE(code == 0 || code == 124) << code << ": " << rasterlab::ReadFile(dir / "err.txt");
 
     const Seen made = ReadRecording(dir / "run.gif");

@@ -1,7 +1,6 @@
 // Every program's --help has the one shape, names every exit code the program can give (those the
 // README's "Exit codes" gives it) and the settings that apply to it.
 #include <gtest/gtest.h>
-
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,13 +12,13 @@ namespace {
 
 struct Program {
     const char* name;
-    bool graphicsUnit;   // RASTERLAB_GRAPHICS applies
+    bool graphicsUnit;  // RASTERLAB_GRAPHICS applies
 };
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 const Program Programs[] = {
-    {"linerast", true}, {"circrast", true}, {"seedfill", true}, {"scale2d", true}, {"rotate2d", true},
+    {"linerast", true}, {"circrast", true}, {"seedfill", true}, {"scale2d", true},  {"rotate2d", true},
     {"clip2d", true},   {"horizon", true},  {"clip3d", true},   {"shade3d", false},
 };
 

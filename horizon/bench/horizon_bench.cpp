@@ -1,6 +1,5 @@
 // The time of one plot and of the whole show, headless.
 #include <benchmark/benchmark.h>
-
 #include <sstream>
 
 #include "boundary/frontends/headless.h"

@@ -1,8 +1,9 @@
 // The renderer: its numbers (Reals, rounding, offsets), where grid points land, the horizon
 // tests, and what a plot leaves on the screen.
-#include <gtest/gtest.h>
+#include "horizon/renderer.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,7 +13,6 @@
 #include "boundary/pc/graph.h"
 #include "boundary/pc/machine.h"
 #include "boundary/pc/real.h"
-#include "horizon/renderer.h"
 #include "horizon/surfaces.h"
 
 namespace horizon {
@@ -33,22 +33,44 @@ TEST(HorizonViewTest, TheAxisAnglesArePiOver8HeldAsAReal) {
 
 TEST(HorizonRoundTest, ExactHalvesGoToTheEvenNeighbour) {
     const std::pair<long double, int16_t> cases[] = {
-        {2.5L, 2}, {-3.5L, -4}, {0.5L, 0}, {1.5L, 2}, {-2.5L, -2}, {-0.5L, 0}, {3.5L, 4}, {-1.5L, -2},
-        {2.5000001L, 3}, {2.4999999L, 2}, {-2.5000001L, -3}, {130.11L, 130}, {-0.4L, 0}, {1e-300L, 0},
+        {2.5L, 2},
+        {-3.5L, -4},
+        {0.5L, 0},
+        {1.5L, 2},
+        {-2.5L, -2},
+        {-0.5L, 0},
+        {3.5L, 4},
+        {-1.5L, -2},
+        {2.5000001L, 3},
+        {2.4999999L, 2},
+        {-2.5000001L, -3},
+        {130.11L, 130},
+        {-0.4L, 0},
+        {1e-300L, 0},
         // A last bit beside a half, which a double would lose: extended precision decides.
-        {2.5L + 0x1p-62L, 3}, {2.5L - 0x1p-62L, 2}, {0.5L - 0x1p-65L, 0}, {-2.5L - 0x1p-62L, -3},
+        {2.5L + 0x1p-62L, 3},
+        {2.5L - 0x1p-62L, 2},
+        {0.5L - 0x1p-65L, 0},
+        {-2.5L - 0x1p-62L, -3},
         // Halves near the ends of 16 bits, and beyond them the low 16 bits of the even neighbour.
-        {32765.5L, 32766}, {32766.5L, 32766}, {-32767.5L, -32768}, {-32768.5L, -32768},
-        {40000.5L, -25536}, {-32769.5L, 32766}, {65535.5L, 0}, {2147483647.0L, -1}, {-2147483647.5L, 0},
+        {32765.5L, 32766},
+        {32766.5L, 32766},
+        {-32767.5L, -32768},
+        {-32768.5L, -32768},
+        {40000.5L, -25536},
+        {-32769.5L, 32766},
+        {65535.5L, 0},
+        {2147483647.0L, -1},
+        {-2147483647.5L, 0},
     };
     for (const auto& [value, rounded] : cases) EXPECT_EQ(Round(value), rounded) << double(value);
 }
 
 TEST(HorizonRoundTest, KeepsSixteenBitsAndEndsWithError207Beyond32) {
-    EXPECT_EQ(Round(32767.5L), -32768);   // 32768 wraps
+    EXPECT_EQ(Round(32767.5L), -32768);  // 32768 wraps
     EXPECT_EQ(Round(65537.2L), 1);
     EXPECT_EQ(Round(-2147483648.0L), 0);
-    std::ostringstream transcript, notices;   // the run-time error report needs a machine
+    std::ostringstream transcript, notices;  // the run-time error report needs a machine
     pc::StartMachine(pc::MakeHeadless({"", "", &transcript, &notices}));
     EXPECT_THROW(
         {
@@ -65,14 +87,13 @@ TEST(HorizonRoundTest, KeepsSixteenBitsAndEndsWithError207Beyond32) {
 
 TEST(HorizonOffsetTest, ColumnAndRowOffsetsOfTheStartView) {
     const ViewSettings view;
-    struct Case { int16_t x, y, column, row; };
+    struct Case {
+        int16_t x, y, column, row;
+    };
     const Case cases[] = {
-        {-170, -170, 0, 130},    // the first grid point
-        {0, 0, 0, 0},
-        {-170, 170, -314, 0},    // the corners that reach the outermost columns
-        {170, -170, 314, 0},
-        {170, 170, 0, -130},
-        {2000, 0, 1848, -765},   // the axis lines
+        {-170, -170, 0, 130},                          // the first grid point
+        {0, 0, 0, 0},           {-170, 170, -314, 0},  // the corners that reach the outermost columns
+        {170, -170, 314, 0},    {170, 170, 0, -130},  {2000, 0, 1848, -765},  // the axis lines
         {-2000, 0, -1848, 765},
     };
     for (const Case& c : cases) {
@@ -117,8 +138,8 @@ TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
         int rowMin = 10000, rowMax = -10000, columnMin = 10000, columnMax = -10000;
         for (int x = -170; x <= 170; x += 5) {
             for (int y = -170; y <= 170; ++y) {
-                const ProjectedPoint p =
-                    ProjectPoint(view, {s.f, s.scaleXY, s.scaleXY, s.scaleZ}, int16_t(x), int16_t(y));
+                const ProjectedPoint p = ProjectPoint(view, {s.f, s.scaleXY, s.scaleXY, s.scaleZ}, int16_t(x),
+                                                      int16_t(y));
                 rowMin = std::min<int>(rowMin, p.row);
                 rowMax = std::max<int>(rowMax, p.row);
                 columnMin = std::min<int>(columnMin, p.column);
@@ -140,7 +161,10 @@ TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
 // 34.5000000003 with them unrounded.
 TEST(HorizonProjectTest, QuarticSaddleRowsNextToAHalfDependOnTheHeldReals) {
     const ViewSettings view;
-    struct Case { int16_t x, y; int16_t t; };
+    struct Case {
+        int16_t x, y;
+        int16_t t;
+    };
     const Case cases[] = {{-165, -85, 281}, {85, 165, -281}, {-125, -115, 34}, {125, 115, 34}};
     for (const Case& c : cases) {
         const ProjectedPoint p = ProjectPoint(view, {QuarticSaddle, Scale01, Scale01, 100}, c.x, c.y);
@@ -149,11 +173,14 @@ TEST(HorizonProjectTest, QuarticSaddleRowsNextToAHalfDependOnTheHeldReals) {
 }
 
 TEST(HorizonArraysTest, AFreshColumnAgainstEachTest) {
-    struct Case { int16_t height; bool lower, upper; };
+    struct Case {
+        int16_t height;
+        bool lower, upper;
+    };
     const Case cases[] = {
-        {240, true, true}, {1, true, true}, {478, true, true},
-        {479, false, true}, {600, false, true},   // h >= GetMaxY: only the upper test
-        {0, true, false}, {-50, true, false},     // h <= 0: only the lower test
+        {240, true, true},  {1, true, true},    {478, true, true},
+        {479, false, true}, {600, false, true},  // h >= GetMaxY: only the upper test
+        {0, true, false},   {-50, true, false},  // h <= 0: only the lower test
     };
     for (const Case& c : cases) {
         Horizons h(639, 479);
@@ -213,7 +240,7 @@ protected:
 
     // A view that puts every grid point into the column ScreenOriginX (both axes upright).
     static void OneColumnView(int16_t column) {
-        plotView.AxisAngleX = plotView.AxisAngleY = 1.5707963267948966;   // pi/2: cos ~ 6e-17
+        plotView.AxisAngleX = plotView.AxisAngleY = 1.5707963267948966;  // pi/2: cos ~ 6e-17
         plotView.ScreenOriginX = column;
         plotView.DrawAxes = false;
     }
@@ -235,14 +262,14 @@ TEST_F(HorizonPlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
     std::set<std::pair<int, int>> grid;
     for (int x = -170; x <= 170; x += 5)
         for (int y = -170; y <= 170; ++y) {
-            const ProjectedPoint p =
-                ProjectPoint(plotView, {RippleUp, Scale017, Scale017, 200}, int16_t(x), int16_t(y));
+            const ProjectedPoint p = ProjectPoint(plotView, {RippleUp, Scale017, Scale017, 200}, int16_t(x),
+                                                  int16_t(y));
             grid.insert({p.column, p.row});
         }
     const auto white = WhitePixels();
     ASSERT_FALSE(white.empty());
     for (const auto& pixel : white) ASSERT_TRUE(grid.count(pixel)) << pixel.first << "," << pixel.second;
-    EXPECT_TRUE(White(320, 380));   // the first grid point
+    EXPECT_TRUE(White(320, 380));  // the first grid point
     EXPECT_EQ(white.begin()->first, 6);
     EXPECT_EQ(white.rbegin()->first, 634);
     // Hidden lines removed: of the 20762 pixels the grid points land on, a good part stays dark.
@@ -262,7 +289,7 @@ TEST_F(HorizonPlotTest, QuarticSaddleRunsOffTheTopAndTheBottomOfTheScreen) {
 }
 
 TEST_F(HorizonPlotTest, ThePlotDrawsOverTheScreenWithoutClearingIt) {
-    plotView.GridXFrom = 1;   // an empty grid
+    plotView.GridXFrom = 1;  // an empty grid
     plotView.GridXTo = 0;
     plotView.DrawAxes = false;
     pc::PutPixel(10, 10, 4);
@@ -272,7 +299,7 @@ TEST_F(HorizonPlotTest, ThePlotDrawsOverTheScreenWithoutClearingIt) {
 }
 
 TEST_F(HorizonPlotTest, TheAxesAreTheVerticalAndTwoObliqueLinesThroughTheOrigin) {
-    plotView.GridXFrom = 1;   // an empty grid: only the axes are drawn
+    plotView.GridXFrom = 1;  // an empty grid: only the axes are drawn
     plotView.GridXTo = 0;
     PlotSurface(plotView, RippleUp, Scale017, Scale017, 200);
     // The oblique lines run from (-1528, 1005) to (2168, -525) and mirrored: y = 240 -+ (x - 320)*1530/3696.
@@ -323,7 +350,9 @@ TEST_F(HorizonPlotTest, TheGridIsWalkedLineByLineOfConstantX) {
 // A point above or below the screen is not drawn but still raises or lowers its horizon, so a
 // later point that would only pass against the on-screen heights stays hidden.
 TEST_F(HorizonPlotTest, RowsOffTheScreenStillEnterTheHorizons) {
-    struct Case { int offScreen, drawn, hidden; };
+    struct Case {
+        int offScreen, drawn, hidden;
+    };
     const Case cases[] = {{600, 300, 400}, {-100, 300, 200}};
     for (const Case& c : cases) {
         pc::ClearDevice();

@@ -1,12 +1,11 @@
 // The program end to end, headless: the seven surfaces in order with their prompts, the keys,
 // the snapshots, the end and the failing graphics start-up.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 #include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
@@ -35,9 +34,8 @@ struct Expected {
 };
 // The show as a user sees it: the decimals as the program's Reals hold them.
 const Expected Surfaces[] = {
-    {RippleUp, 0.017, 200, Next},       {RippleDown, 0.017, 200, Next},
-    {FastRippleUp, 0.013, 200, Next},   {FastRippleDown, 0.013, 200, Next},
-    {CosProduct, 0.02, 100, Next},      {QuarticSaddle, 0.01, 100, Next},
+    {RippleUp, 0.017, 200, Next},       {RippleDown, 0.017, 200, Next}, {FastRippleUp, 0.013, 200, Next},
+    {FastRippleDown, 0.013, 200, Next}, {CosProduct, 0.02, 100, Next},  {QuarticSaddle, 0.01, 100, Next},
     {SineProduct, 0.01, 100, Exit},
 };
 
@@ -128,7 +126,7 @@ TEST(HorizonShowTest, ThePromptIsDrawnOverTheSurfaceAndItsAxes) {
 TEST(HorizonShowTest, EveryPromptWaitsForOneKey) {
     EXPECT_EQ(RunShow("1234567").code, 0);
     const ShowRun shortOfOne = RunShow("123456");
-    EXPECT_EQ(shortOfOne.code, 124);   // still waiting at the seventh surface
+    EXPECT_EQ(shortOfOne.code, 124);  // still waiting at the seventh surface
     EXPECT_NE(shortOfOne.notices.find("waits for a key"), std::string::npos) << shortOfOne.notices;
 }
 
@@ -163,8 +161,8 @@ struct Executed {
     std::string out;
 };
 Executed Execute(const fs::path& workDir, const std::string& settings, const std::string& args = "") {
-    const std::string command = "cd '" + workDir.string() + "' && " + settings + " '" RASTERLAB_BINARY_DIR
-                                "/horizon/horizon' " + args + " 2>stderr.txt";
+    const std::string command = "cd '" + workDir.string() + "' && " + settings +
+                                " '" RASTERLAB_BINARY_DIR "/horizon/horizon' " + args + " 2>stderr.txt";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, ""};
     std::string out;
@@ -190,7 +188,8 @@ TEST(HorizonProgramTest, TheExecutableRunsTheShowFromAScript) {
         std::fputs("{snap one}x{wait 500}x{Space}{Esc}{Enter}ab", f);
         std::fclose(f);
     }
-    const Executed run = Execute(dir.Path(), "RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=keys.txt RASTERLAB_SNAPSHOTS=snaps");
+    const Executed run = Execute(dir.Path(),
+                                 "RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=keys.txt RASTERLAB_SNAPSHOTS=snaps");
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::exists(dir.Path() / "snaps" / "one.png"));

@@ -1,9 +1,8 @@
 // The seven surface functions: their values, their guards at the origin, and values held as Reals.
-#include <gtest/gtest.h>
+#include "horizon/surfaces.h"
 
 #include <cmath>
-
-#include "horizon/surfaces.h"
+#include <gtest/gtest.h>
 
 namespace horizon {
 namespace {
@@ -12,7 +11,7 @@ struct Sample {
     const char* name;
     SurfaceFunction f;
     Real u, v;
-    double value;   // the formula's value, to double precision
+    double value;  // the formula's value, to double precision
 };
 
 // Values worked out independently: sin 2 / 2, sin 4 / 4, cos 2, 0.5 sin 0.5 sin 1.5, and so on.
@@ -42,7 +41,7 @@ TEST(HorizonSurfacesTest, ValuesOfTheFormulas) {
 
 TEST(HorizonSurfacesTest, TheRipplesAreZeroAtTheOriginAndTheOthersTheirValue) {
     const std::pair<SurfaceFunction, double> atOrigin[] = {
-        {RippleUp, 0}, {RippleDown, 0}, {FastRippleUp, 0}, {FastRippleDown, 0},
+        {RippleUp, 0},   {RippleDown, 0},    {FastRippleUp, 0}, {FastRippleDown, 0},
         {CosProduct, 1}, {QuarticSaddle, 0}, {SineProduct, 0},
     };
     for (const auto& [f, value] : atOrigin) {
@@ -62,7 +61,7 @@ TEST(HorizonSurfacesTest, GuardsFailOnlyWhereTheirQuantityIsZero) {
 }
 
 TEST(HorizonSurfacesTest, EveryValueIsHeldAsAReal) {
-    const SurfaceFunction all[] = {RippleUp, RippleDown, FastRippleUp, FastRippleDown,
+    const SurfaceFunction all[] = {RippleUp,   RippleDown,    FastRippleUp, FastRippleDown,
                                    CosProduct, QuarticSaddle, SineProduct};
     for (SurfaceFunction f : all) {
         for (double u = -2.9; u < 3; u += 0.37) {

@@ -1,10 +1,8 @@
 // How fast the emulated device and a whole headless linerast run are.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 #include "boundary/frontends/headless.h"
 #include "boundary/pc/graph.h"

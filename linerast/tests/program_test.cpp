@@ -34,11 +34,12 @@ TEST_F(Run, FiveValuesOnOneLineDrawAllThreeAndWriteTheTables) {
     EXPECT_EQ(out, PromptsAndEcho);
 
     // Code page 866 bytes, spelled out.
-    const std::string head = "\xAB\xA8\xAD\xA8\xEF(0,0,8,2)\r\n";   // линия(
-    const std::string heading = "\xE8\xA0\xA3    (x,y)         Pixel  \r\n";   // шаг
+    const std::string head = "\xAB\xA8\xAD\xA8\xEF(0,0,8,2)\r\n";             // линия(
+    const std::string heading = "\xE8\xA0\xA3    (x,y)         Pixel  \r\n";  // шаг
     EXPECT_EQ(ReadFile(dir / "result1.txt"),
-              head + "\x96\xA8\xE4p\xAE\xA2\xAE\xA9 \xA4\xA8\xE4\xE4\xA8p\xA5\xAD\xE6\xA8\xA0\xAB\xEC\xAD\xEB\xA9 "
-                     "\xA0\xAD\xA0\xAB\xA8\xA7\xA0\xE2\xAEp:\r\n" +
+              head +
+                  "\x96\xA8\xE4p\xAE\xA2\xAE\xA9 \xA4\xA8\xE4\xE4\xA8p\xA5\xAD\xE6\xA8\xA0\xAB\xEC\xAD\xEB\xA9 "
+                  "\xA0\xAD\xA0\xAB\xA8\xA7\xA0\xE2\xAEp:\r\n" +
                   heading +
                   "1  (0.500,0.500)  (1 , 1)\r\n2  (1.500,0.750)  (2 , 1)\r\n3  (2.500,1.000)  (3 , 1)\r\n"
                   "4  (3.500,1.250)  (4 , 1)\r\n5  (4.500,1.500)  (5 , 2)\r\n6  (5.500,1.750)  (6 , 2)\r\n"
@@ -47,14 +48,15 @@ TEST_F(Run, FiveValuesOnOneLineDrawAllThreeAndWriteTheTables) {
     EXPECT_EQ(stepwise.substr(0, head.size()), head);
     EXPECT_NE(stepwise.find("\r\n9  (8,2.000)  (8 , 2)\r\n"), std::string::npos);
     const std::string bresenham = ReadFile(dir / "result2.txt");
-    EXPECT_NE(bresenham.find("\x80\xAB\xA3\xAEp\xA8\xE2\xAC \x81p\xAE\xA7\xA5\xAD\xE5\xA5\xA9\xAC\xA0:\r\n"), std::string::npos);
+    EXPECT_NE(bresenham.find("\x80\xAB\xA3\xAEp\xA8\xE2\xAC \x81p\xAE\xA7\xA5\xAD\xE5\xA5\xA9\xAC\xA0:\r\n"),
+              std::string::npos);
     EXPECT_NE(bresenham.find("\r\n8  (7.000,2.000)  (7 , 2)\r\n"), std::string::npos);
 
     pc::Image img;
     ASSERT_TRUE(pc::ReadPng((dir / "snaps/drawn.png").string(), img));
     ASSERT_EQ(img.width, 640);
     auto at = [&](int x, int y) { return img.index[size_t(y) * 640 + size_t(x)]; };
-    EXPECT_EQ(at(320, 240), 5);   // the last two methods' start, magenta over
+    EXPECT_EQ(at(320, 240), 5);  // the last two methods' start, magenta over
     EXPECT_EQ(at(328, 238), 5);
     EXPECT_EQ(at(327, 238), 5);
     EXPECT_EQ(at(300, 200), 0);
@@ -75,7 +77,7 @@ TEST_F(Run, ABadNumberEndsBeforeGraphicsWith106) {
     EXPECT_FALSE(fs::exists(dir / "result1.txt"));
     pc::Image img;
     ASSERT_TRUE(pc::ReadPng((dir / "snaps/end.png").string(), img));
-    EXPECT_EQ(img.height, 400);   // still the text screen
+    EXPECT_EQ(img.height, 400);  // still the text screen
 }
 
 TEST_F(Run, NoGraphicsEndsWithExitCode1WritingNothing) {
@@ -87,15 +89,16 @@ TEST_F(Run, NoGraphicsEndsWithExitCode1WritingNothing) {
 
 TEST_F(Run, AWindowAskedForThatCannotOpenEndsWithExitCode1BeforeItStartsAndSaysWhy) {
     std::ofstream(dir / "typed.txt") << "0 0 8 2 5\n";
-    EXPECT_EQ(rasterlab::RunBuilt(dir, "linerast", "RASTERLAB_DISPLAY=window DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=",
-                                  "", "typed.txt"),
-              1);
+    EXPECT_EQ(
+        rasterlab::RunBuilt(dir, "linerast", "RASTERLAB_DISPLAY=window DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=", "",
+                            "typed.txt"),
+        1);
     EXPECT_TRUE(ReadFile(dir / "err.txt").starts_with("linerast: no display found - ")) << ReadFile(dir / "err.txt");
     EXPECT_EQ(ReadFile(dir / "out.txt"), "");
 }
 
 TEST_F(Run, AnUnwritableTableEndsAfterItsDrawingKeepingTheFilesBefore) {
-    fs::create_directory(dir / "result.txt");   // the second table cannot be created
+    fs::create_directory(dir / "result.txt");  // the second table cannot be created
     Linerast("0 0 8 2 5\n");
     EXPECT_EQ(code, 5);
     EXPECT_NE(out.find("Runtime error 5 at"), std::string::npos);
@@ -103,7 +106,7 @@ TEST_F(Run, AnUnwritableTableEndsAfterItsDrawingKeepingTheFilesBefore) {
     EXPECT_FALSE(fs::exists(dir / "result2.txt"));
     pc::Image img;
     ASSERT_TRUE(pc::ReadPng((dir / "snaps/end.png").string(), img));
-    EXPECT_EQ(img.index[size_t(238) * 640 + 327], 5);   // the step-by-step drawing is complete
+    EXPECT_EQ(img.index[size_t(238) * 640 + 327], 5);  // the step-by-step drawing is complete
     EXPECT_EQ(img.index[size_t(240) * 640 + 321], 5);
 }
 

@@ -1,9 +1,8 @@
 // linerast's step tables as the built program leaves them: whole tables of one run, even with two
 // runs at once in the same folder or a disk that fills up, and never a temporary file beside them.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <future>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 
@@ -54,7 +53,7 @@ TEST_F(TableFiles, TwoRunsAtOnceLeaveEveryTableWhollyOneRuns) {
     }
 
     const fs::path both = dir / "both";
-    const std::set<std::string> expected = {"a.txt", "b.txt", "out.txt", "err.txt",
+    const std::set<std::string> expected = {"a.txt",       "b.txt",      "out.txt",    "err.txt",
                                             "result1.txt", "result.txt", "result2.txt"};
     int mixed = 0;
     for (int round = 1; round <= 50; ++round) {
@@ -66,8 +65,8 @@ TEST_F(TableFiles, TwoRunsAtOnceLeaveEveryTableWhollyOneRuns) {
         for (size_t i = 0; i < TableNames.size(); ++i) {
             const bool whole = now[i] == a[i] || now[i] == b[i];
             mixed += !whole;
-            EXPECT_TRUE(whole) << TableNames[i] << " of round " << round << " is neither run's table ("
-                               << now[i].size() << " bytes)";
+            EXPECT_TRUE(whole) << TableNames[i] << " of round " << round << " is neither run's table (" << now[i].size()
+                               << " bytes)";
         }
         ASSERT_EQ(Entries(both), expected) << "round " << round;
     }
@@ -81,14 +80,14 @@ TEST_F(TableFiles, ATableWhoseWritingFailsLeavesNoPartOfItBehind) {
     const Tables before = TablesIn(full);
     int code = -1;
     {
-        const rasterlab::FileSizeLimit disk(4096);   // the first long table does not fit
+        const rasterlab::FileSizeLimit disk(4096);  // the first long table does not fit
         code = Linerast(full, "a.txt");
     }
     EXPECT_EQ(code, 101);
     EXPECT_NE(ReadFile(full / "out.txt").find("Runtime error 101 at"), std::string::npos);
     EXPECT_EQ(TablesIn(full), before) << "the tables of the earlier run stay whole";
-    EXPECT_EQ(Entries(full), (std::set<std::string>{"a.txt", "short.txt", "out.txt", "err.txt",
-                                                    "result1.txt", "result.txt", "result2.txt"}));
+    EXPECT_EQ(Entries(full), (std::set<std::string>{"a.txt", "short.txt", "out.txt", "err.txt", "result1.txt",
+                                                    "result.txt", "result2.txt"}));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The box from the screen's size and its turn, step by step, on rounded points.
-#include <gtest/gtest.h>
+#include "rotate2d/brick.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
-#include "rotate2d/brick.h"
 #include "rotate2d/program.h"
 
 namespace {
@@ -13,8 +13,8 @@ using rotate2d::Brick;
 
 Brick Of(std::array<rotate2d::Point, 9> points) { return Brick{points}; }
 
-const Brick Start = Of({{{213, 159}, {266, 159}, {236, 178}, {183, 178}, {183, 337},
-                          {236, 337}, {266, 318}, {213, 318}, {213, 159}}});
+const Brick Start = Of(
+    {{{213, 159}, {266, 159}, {236, 178}, {183, 178}, {183, 337}, {236, 337}, {266, 318}, {213, 318}, {213, 159}}});
 
 TEST(Rotate2dBuildBrick, PlacesTheFrontAndTheShiftedBackFace) {
     Brick b;
@@ -39,8 +39,15 @@ TEST(Rotate2dStepAngle, IsTheNearest40BitValueOfAFifth) {
 TEST(Rotate2dTurnBrick, FirstStepAboutTheCentre) {
     Brick b = Start;
     rotate2d::TurnBrick(b, rotate2d::StepAngle(), 266, 182);
-    EXPECT_EQ(b, Of({{{219, 149}, {271, 159}, {237, 172}, {185, 162}, {154, 317}, {206, 328},
-                      {239, 315}, {187, 305}, {219, 149}}}));
+    EXPECT_EQ(b, Of({{{219, 149},
+                      {271, 159},
+                      {237, 172},
+                      {185, 162},
+                      {154, 317},
+                      {206, 328},
+                      {239, 315},
+                      {187, 305},
+                      {219, 149}}}));
 }
 
 TEST(Rotate2dTurnBrick, RoundingErrorsAddUpOverAPass) {
@@ -49,8 +56,15 @@ TEST(Rotate2dTurnBrick, RoundingErrorsAddUpOverAPass) {
         rotate2d::TurnBrick(b, rotate2d::StepAngle(), 266, 182);
         EXPECT_EQ(b(9), b(1)) << "after step " << step + 1;
     }
-    EXPECT_EQ(b, Of({{{214, 166}, {265, 159}, {234, 180}, {182, 187}, {194, 343}, {249, 340},
-                      {277, 317}, {224, 323}, {214, 166}}}));
+    EXPECT_EQ(b, Of({{{214, 166},
+                      {265, 159},
+                      {234, 180},
+                      {182, 187},
+                      {194, 343},
+                      {249, 340},
+                      {277, 317},
+                      {224, 323},
+                      {214, 166}}}));
 }
 
 // The turn as a textbook writes it, cx + (X - cx)·c - (Y - cy)·s: the same turn summed in
@@ -69,9 +83,9 @@ TEST(Rotate2dTurnBrick, SumsLeftToRightDecideWhereAHalfRounds) {
         rotate2d::Point from, turned;
     };
     const Case cases[] = {
-        {{75, 182}, {170, 17}},    // x = 170.49999999999997; the textbook order gives 171
-        {{97, 182}, {181, 36}},    // x = 181.49999999999997; also (X·c - Y·s) + (cx - cx·c + cy·s) gives 182
-        {{266, 53}, {378, 118}},   // y = 117.50000000000001; the textbook order gives 117
+        {{75, 182}, {170, 17}},   // x = 170.49999999999997; the textbook order gives 171
+        {{97, 182}, {181, 36}},   // x = 181.49999999999997; also (X·c - Y·s) + (cx - cx·c + cy·s) gives 182
+        {{266, 53}, {378, 118}},  // y = 117.50000000000001; the textbook order gives 117
     };
     for (const Case& c : cases) {
         Brick b;
@@ -84,7 +98,7 @@ TEST(Rotate2dTurnBrick, SumsLeftToRightDecideWhereAHalfRounds) {
 
 TEST(Rotate2dTurnBrick, PositiveAnglesTurnClockwiseOnTheScreen) {
     Brick b;
-    rotate2d::BuildBrick(110, 100, 0, 0, 0, 0, b);   // every point 10 right of the centre
+    rotate2d::BuildBrick(110, 100, 0, 0, 0, 0, b);  // every point 10 right of the centre
     rotate2d::TurnBrick(b, 1.5707963267948966, 100, 100);
     for (const auto& p : b.points) EXPECT_EQ(p, (rotate2d::Point{100, 110})) << "now below it";
 }

@@ -1,7 +1,6 @@
 // rotate2d run headless: the start with its centre mark, the hint, the steps a key lets pass,
 // passes that start again, and all of it in program time.
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 #include "boundary/pc/text.h"
@@ -74,8 +73,8 @@ TEST_F(Rotate2dProgram, AKeyDuringTheFirstThirtySecondsEndsItAfterTheFirstStep) 
 
 struct KeyCase {
     const char* name;
-    int keyAtMs;       // what the script waits before the key
-    int stepsShown;    // of the pass the key ends
+    int keyAtMs;     // what the script waits before the key
+    int stepsShown;  // of the pass the key ends
     uint64_t endMs;
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
@@ -83,10 +82,8 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 // Program time: 30 s, then 2 s per step and 1 ms for each poll that finds nothing; a pass's
 // 31st step is not followed by the inner poll, only by the outer one.
 const KeyCase KeyCases[] = {
-    {"during_the_third_step", 35000, 3, 36002},
-    {"at_the_end_of_the_first_step", 32000, 1, 32000},
-    {"just_after_the_first_step", 32001, 2, 34001},
-    {"at_the_last_step_of_the_pass", 92030, 31, 92030},
+    {"during_the_third_step", 35000, 3, 36002},     {"at_the_end_of_the_first_step", 32000, 1, 32000},
+    {"just_after_the_first_step", 32001, 2, 34001}, {"at_the_last_step_of_the_pass", 92030, 31, 92030},
     {"in_the_second_pass", 95000, 2, 96032},
 };
 
@@ -111,8 +108,7 @@ TEST_F(Rotate2dProgram, EndsWithCodeOneWhenTheGraphicsCannotStart) {
 
 TEST_F(Rotate2dProgram, RunsAsItsExecutable) {
     std::string out, err;
-    EXPECT_EQ(RunExecutable("rotate2d", "{snap start}{wait 40000}{snap turning}{Esc}", out, err), 0)
-        << err;
+    EXPECT_EQ(RunExecutable("rotate2d", "{snap start}{wait 40000}{snap turning}{Esc}", out, err), 0) << err;
     EXPECT_EQ(Snapshot("start").index, Drawn(&StartScreen).index);
     EXPECT_EQ(Snapshot("turning").index, Animation(5).index);
     const pc::Image end = Snapshot("end");

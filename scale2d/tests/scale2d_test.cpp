@@ -1,7 +1,6 @@
 // scale2d run headless: the two questions, the figure for 20 seconds, the scaled figure in its
 // place, the key then Enter, and replies that are no numbers.
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 #include "scale2d/program.h"
@@ -44,13 +43,10 @@ void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 
 // The second factor's Enter is given by the script.
 const FigureCase FigureCases[] = {
-    {"two_and_one_and_a_half", "2\n1.5",
-     {{{{60, 225}, {60, 105}, {150, 15}, {240, 105}, {240, 225}}}}},
+    {"two_and_one_and_a_half", "2\n1.5", {{{{60, 225}, {60, 105}, {150, 15}, {240, 105}, {240, 225}}}}},
     {"halves", "0.5\n0.5", {{{{15, 75}, {15, 35}, {38, 5}, {60, 35}, {60, 75}}}}},
-    {"one_lands_on_the_erased_figure", "1\n1",
-     {{{{30, 150}, {30, 70}, {75, 10}, {120, 70}, {120, 150}}}}},
-    {"written_with_an_exponent", "2E0\n  3e-1  rest",
-     {{{{60, 45}, {60, 21}, {150, 3}, {240, 21}, {240, 45}}}}},
+    {"one_lands_on_the_erased_figure", "1\n1", {{{{30, 150}, {30, 70}, {75, 10}, {120, 70}, {120, 150}}}}},
+    {"written_with_an_exponent", "2E0\n  3e-1  rest", {{{{60, 45}, {60, 21}, {150, 3}, {240, 21}, {240, 45}}}}},
 };
 
 class Scale2dFigures : public ProgramRun, public testing::WithParamInterface<FigureCase> {};
@@ -125,7 +121,8 @@ TEST_F(Scale2dProgram, EndsWithCodeOneWhenTheGraphicsCannotStart) {
 
 TEST_F(Scale2dProgram, RunsAsItsExecutable) {
     std::string out, err;
-    EXPECT_EQ(RunExecutable("scale2d", "2\n1.5{down Enter}{snap shape}{up Enter}{wait 5000}{snap scaled}x\n", out, err), 0)
+    EXPECT_EQ(RunExecutable("scale2d", "2\n1.5{down Enter}{snap shape}{up Enter}{wait 5000}{snap scaled}x\n", out, err),
+              0)
         << err;
     EXPECT_EQ(out, "введите масштаб по \u0425\n2\nвведите масштаб по Y\n1.5\nx\n");
     EXPECT_EQ(Snapshot("shape").index, Figure(scale2d::Shape()).index);

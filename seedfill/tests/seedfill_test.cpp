@@ -1,8 +1,7 @@
 // seedfill on the emulated device: the outline, what the fill reaches and leaves, the order of
 // its lines, and the program run headless.
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <set>
 #include <utility>
 #include <vector>
@@ -87,12 +86,20 @@ TEST_F(SeedfillDevice, LeavesTheHoleAndTheFrameBlackAndFillsBothLegs) {
                 ASSERT_EQ(At(img, x, y), Black) << x << "," << y;
             }
     // The frame outside the arch, and the notch.
-    for (const auto& [x, y] : {std::pair{101, 11}, {299, 299}, {120, 250}, {280, 30}, {200, 199},
-                               {200, 151}, {200, 45}, {149, 150}, {251, 150}, {200, 250}})
+    for (const auto& [x, y] : {std::pair{101, 11},
+                               {299, 299},
+                               {120, 250},
+                               {280, 30},
+                               {200, 199},
+                               {200, 151},
+                               {200, 45},
+                               {149, 150},
+                               {251, 150},
+                               {200, 250}})
         EXPECT_EQ(At(img, x, y), Black) << x << "," << y;
     // Both legs beside the notch, down to row 199.
-    for (const auto& [x, y] : {std::pair{151, 199}, {179, 199}, {221, 199}, {249, 199},
-                               {165, 150}, {235, 150}, {200, 149}, {200, 55}})
+    for (const auto& [x, y] :
+         {std::pair{151, 199}, {179, 199}, {221, 199}, {249, 199}, {165, 150}, {235, 150}, {200, 149}, {200, 55}})
         EXPECT_EQ(At(img, x, y), Blue) << x << "," << y;
     for (int x = 150; x <= 180; ++x) EXPECT_EQ(At(img, x, 200), White);
 }
@@ -103,8 +110,7 @@ TEST_F(SeedfillDevice, PaintsTheLinesOfTheRecursionInItsOrder) {
     seedfill::DrawOutline();
     pc::SetColor(seedfill::FillColour);
     Recorder loop;
-    seedfill::SpanFill(loop, seedfill::BorderColour, seedfill::FillColour)
-        .SeedFill(seedfill::SeedX, seedfill::SeedY);
+    seedfill::SpanFill(loop, seedfill::BorderColour, seedfill::FillColour).SeedFill(seedfill::SeedX, seedfill::SeedY);
 
     pc::StartMachine(pc::MakeHeadless({"", "", nullptr, nullptr, true}));
     pc::StartGraphicsOrExit();

@@ -1,15 +1,14 @@
 // The span fill against a screen in memory: the order of its lines against the textbook's plain
 // recursion (ReferenceFill), and regions whose recursion would be deeper than any stack.
-#include <gtest/gtest.h>
-
-#include <ostream>
+#include "seedfill/span_fill.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "seedfill/reference_fill.h"
-#include "seedfill/span_fill.h"
 #include "seedfill/tests/painted.h"
 
 namespace {
@@ -98,54 +97,27 @@ void PrintTo(const Region& c, std::ostream* os) { *os << c.name; }
 
 const Region Regions[] = {
     {"u_turns",
-     {"##############",
-      "#............#",
-      "#.##########.#",
-      "#.#........#.#",
-      "#.#.######.#.#",
-      "#.#.#....#.#.#",
-      "#...#.##.#...#",
-      "#####.##.#####",
-      "#............#",
-      "##############"},
-     6, 8},
+     {"##############", "#............#", "#.##########.#", "#.#........#.#", "#.#.######.#.#", "#.#.#....#.#.#",
+      "#...#.##.#...#", "#####.##.#####", "#............#", "##############"},
+     6,
+     8},
     {"comb_from_below",
-     {"#############",
-      "#.#.#.#.#.#.#",
-      "#.#.#.#.#.#.#",
-      "#...........#",
-      "#.#.#.#.#.#.#",
-      "#############"},
-     1, 3},
+     {"#############", "#.#.#.#.#.#.#", "#.#.#.#.#.#.#", "#...........#", "#.#.#.#.#.#.#", "#############"},
+     1,
+     3},
     {"notch_and_hole",
-     {"################",
-      "#..............#",
-      "#....####......#",
-      "#...#....#.....#",
-      "#...#....#.....#",
-      "#....####......#",
-      "#..............#",
-      "#.....####.....#",
-      "#.....#..#.....#",
-      "################"},
-     12, 2},
+     {"################", "#..............#", "#....####......#", "#...#....#.....#", "#...#....#.....#",
+      "#....####......#", "#..............#", "#.....####.....#", "#.....#..#.....#", "################"},
+     12,
+     2},
     {"fill_colour_stops",
-     {"############",
-      "#....o.....#",
-      "#....o.....#",
-      "#ooooo.....#",
-      "#..........#",
-      "############"},
-     8, 4},
+     {"############", "#....o.....#", "#....o.....#", "#ooooo.....#", "#..........#", "############"},
+     8,
+     4},
     {"back_scan_right_of_parent",
-     {"###########",
-      "#.........#",
-      "#.#######.#",
-      "#.#.....#.#",
-      "###.....###",
-      "#.........#",
-      "###########"},
-     5, 3},
+     {"###########", "#.........#", "#.#######.#", "#.#.....#.#", "###.....###", "#.........#", "###########"},
+     5,
+     3},
 };
 
 class SeedfillOrder : public testing::TestWithParam<Region> {};
@@ -167,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Regions, SeedfillOrder, testing::ValuesIn(Regions),
 // Random rooms with scattered walls and a few pixels already filled.
 TEST(SeedfillOrder, MatchesTheRecursionOnRandomRooms) {
     uint32_t state = 12345;
-    auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
     for (int room = 0; room < 200; ++room) {
         const int w = 8 + int(next() % 40), h = 6 + int(next() % 30);
         Grid loop(w, h);

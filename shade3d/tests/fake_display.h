@@ -16,9 +16,9 @@ class FakeDisplay final : public pc::Frontend {
 public:
     std::deque<pc::KeyEvent> events;
     int frames = 0;
-    int closeAtFrame = -1;   // Frame() number that ends the program as a closed window does
-    std::string transcript;  // code page 866
-    std::vector<uint8_t> lastFrame;   // the screen as the last frame showed it
+    int closeAtFrame = -1;           // Frame() number that ends the program as a closed window does
+    std::string transcript;          // code page 866
+    std::vector<uint8_t> lastFrame;  // the screen as the last frame showed it
 
     std::optional<pc::KeyEvent> LookAtKeyboard(pc::Look why, const pc::Screen&) override {
         if (!events.empty()) {

@@ -28,10 +28,10 @@ struct EntryCase {
 
 TEST_F(Palette, FiguresOfTheEntriesTheViewerUses) {
     const EntryCase cases[] = {
-        {0, 0, 0, 0},     {185, 0, 0, 26},  {50, 0, 52, 0},   {130, 52, 0, 0},  {70, 21, 63, 21},
-        {159, 63, 42, 42}, {239, 42, 42, 63}, {60, 0, 63, 0},   {61, 0, 63, 0},   {140, 63, 0, 0},
-        {141, 63, 0, 0},  {220, 0, 0, 63},  {221, 0, 0, 63},  {79, 42, 63, 42}, {80, 0, 0, 0},
-        {160, 0, 0, 0},   {20, 0, 21, 0},   {100, 21, 0, 0},  {180, 0, 0, 21},
+        {0, 0, 0, 0},      {185, 0, 0, 26},   {50, 0, 52, 0},  {130, 52, 0, 0},  {70, 21, 63, 21},
+        {159, 63, 42, 42}, {239, 42, 42, 63}, {60, 0, 63, 0},  {61, 0, 63, 0},   {140, 63, 0, 0},
+        {141, 63, 0, 0},   {220, 0, 0, 63},   {221, 0, 0, 63}, {79, 42, 63, 42}, {80, 0, 0, 0},
+        {160, 0, 0, 0},    {20, 0, 21, 0},    {100, 21, 0, 0}, {180, 0, 0, 21},
     };
     for (const EntryCase& c : cases) {
         EXPECT_EQ(Entry(c.entry).r, c.r) << "entry " << c.entry;
@@ -56,8 +56,8 @@ TEST_F(Palette, HalfwayStepsFollowTheFortyBitReal) {
 
 // The exactly rounded ramp value, halves away from zero, in whole numbers.
 int ExactRamp(int c1, int c2, int step, int steps) {
-    const int twice = 2 * ((c2 - c1) * step + c1 * steps);   // twice the value, times steps
-    return (twice + steps) / (2 * steps);                     // non-negative here
+    const int twice = 2 * ((c2 - c1) * step + c1 * steps);  // twice the value, times steps
+    return (twice + steps) / (2 * steps);                   // non-negative here
 }
 
 TEST_F(Palette, EveryOtherEntryIsItsExactlyRoundedValue) {
@@ -65,14 +65,14 @@ TEST_F(Palette, EveryOtherEntryIsItsExactlyRoundedValue) {
         int first, last;
         pc::Rgb6 from, to;
     };
-    const Ramp ramps[] = {{80, 140, {0, 0, 0}, {63, 0, 0}},   {141, 159, {63, 0, 0}, {63, 42, 42}},
-                          {0, 60, {0, 0, 0}, {0, 63, 0}},     {61, 79, {0, 63, 0}, {42, 63, 42}},
-                          {160, 220, {0, 0, 0}, {0, 0, 63}},  {221, 239, {0, 0, 63}, {42, 42, 63}}};
+    const Ramp ramps[] = {{80, 140, {0, 0, 0}, {63, 0, 0}},  {141, 159, {63, 0, 0}, {63, 42, 42}},
+                          {0, 60, {0, 0, 0}, {0, 63, 0}},    {61, 79, {0, 63, 0}, {42, 63, 42}},
+                          {160, 220, {0, 0, 0}, {0, 0, 63}}, {221, 239, {0, 0, 63}, {42, 42, 63}}};
     for (const Ramp& ramp : ramps) {
         const int steps = ramp.last - ramp.first;
         for (int i = ramp.first; i <= ramp.last; ++i) {
             const int step = i - ramp.first;
-            if (steps == 60 && (step == 30 || step == 50)) continue;   // the two halves above
+            if (steps == 60 && (step == 30 || step == 50)) continue;  // the two halves above
             EXPECT_EQ(Entry(i).r, ExactRamp(ramp.from.r, ramp.to.r, step, steps)) << "entry " << i;
             EXPECT_EQ(Entry(i).g, ExactRamp(ramp.from.g, ramp.to.g, step, steps)) << "entry " << i;
             EXPECT_EQ(Entry(i).b, ExactRamp(ramp.from.b, ramp.to.b, step, steps)) << "entry " << i;
@@ -99,7 +99,7 @@ TEST(SetRamp, LastEntry255DoesNotWrap) {
     EXPECT_EQ(dac[250].r, 0);
     EXPECT_EQ(dac[253].r, 3);
     EXPECT_EQ(dac[253].g, 6);
-    EXPECT_EQ(dac[253].b, 38);   // 37.8
+    EXPECT_EQ(dac[253].b, 38);  // 37.8
     EXPECT_EQ(dac[255].r, 5);
     EXPECT_EQ(dac[255].b, 63);
     EXPECT_EQ(dac[0].r, entry0.r);
@@ -110,12 +110,12 @@ TEST(SetRamp, LastEntry255DoesNotWrap) {
 TEST(SetRamp, FallingRampsRoundHalvesAwayFromZero) {
     StartFakeMachine();
     pc::SetVideoMode(0x13);
-    SetRamp(10, 14, {9, 63, 0}, {0, 0, 2});   // red 9 -> 0 in quarters: 6.75, 4.5, 2.25
+    SetRamp(10, 14, {9, 63, 0}, {0, 0, 2});  // red 9 -> 0 in quarters: 6.75, 4.5, 2.25
     const auto& dac = pc::TheScreen().dac;
     EXPECT_EQ(dac[11].r, 7);
     EXPECT_EQ(dac[12].r, 5);
     EXPECT_EQ(dac[13].r, 2);
-    EXPECT_EQ(dac[12].g, 32);    // 31.5
+    EXPECT_EQ(dac[12].g, 32);  // 31.5
     EXPECT_EQ(dac[12].b, 1);
     EXPECT_EQ(dac[14].r, 0);
 }
@@ -156,9 +156,7 @@ std::unique_ptr<FrameBuffer> Numbered() {
     return fb;
 }
 
-bool InWindow(int x, int y) {
-    return x >= WindowLeft && x <= WindowRight && y >= WindowTop && y <= WindowBottom;
-}
+bool InWindow(int x, int y) { return x >= WindowLeft && x <= WindowRight && y >= WindowTop && y <= WindowBottom; }
 
 TEST(ClearWindow, SetsTheWindowAndNothingElse) {
     auto fb = Numbered();

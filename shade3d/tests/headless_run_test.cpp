@@ -1,8 +1,7 @@
 // The viewer run from scripts, headless: held keys over frames, snapshots, the executable.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "boundary/formats/png.h"
@@ -91,9 +90,9 @@ TEST_F(ScriptRun, HelpThenTheFirstFrameThenTextModeAgain) {
 struct HeldCase {
     const char* name;
     const char* script;
-    std::vector<uint8_t> held;   // from the first frame
-    int frames;                  // before the snapshot
-    bool moving = true;          // the picture changes from frame to frame here
+    std::vector<uint8_t> held;  // from the first frame
+    int frames;                 // before the snapshot
+    bool moving = true;         // the picture changes from frame to frame here
 };
 
 class HeldKeys : public ScriptRun, public testing::WithParamInterface<HeldCase> {};
@@ -104,9 +103,9 @@ TEST_P(HeldKeys, SnapshotMatchesTheFramesOfTheHeldKeys) {
     const pc::Image snap = Snapshot("held");
     std::vector<uint8_t> reference;
     switch (c.held.size()) {
-    case 1: reference = ReferenceScreen(c.frames, {c.held[0]}); break;
-    case 2: reference = ReferenceScreen(c.frames, {c.held[0], c.held[1]}); break;
-    default: FAIL();
+        case 1: reference = ReferenceScreen(c.frames, {c.held[0]}); break;
+        case 2: reference = ReferenceScreen(c.frames, {c.held[0], c.held[1]}); break;
+        default: FAIL();
     }
     EXPECT_EQ(snap.index, reference);
     // One frame less would show a different picture.
@@ -117,14 +116,17 @@ TEST_P(HeldKeys, SnapshotMatchesTheFramesOfTheHeldKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, HeldKeys,
-    testing::Values(
-        HeldCase{"Left157", "{Enter}{down Left}{frames 157}{snap held}{up Left}{down Esc}",
-                 {scan::Left}, 157, false},   // near a quarter turn the pixels stand still
-        HeldCase{"RightAndDown",
-                 "{Enter}{down Right}{down Down}{frames 60}{snap held}{up Right}{up Down}{down Esc}",
-                 {scan::Right, scan::Down}, 60},
-        HeldCase{"Nearest", "{Enter}{down Z}{frames 45}{snap held}{up Z}{down Esc}", {scan::Z}, 45},
-        HeldCase{"End", "{Enter}{down End}{frames 40}{snap held}{down Esc}", {scan::End}, 40}),
+    testing::Values(HeldCase{"Left157",
+                             "{Enter}{down Left}{frames 157}{snap held}{up Left}{down Esc}",
+                             {scan::Left},
+                             157,
+                             false},  // near a quarter turn the pixels stand still
+                    HeldCase{"RightAndDown",
+                             "{Enter}{down Right}{down Down}{frames 60}{snap held}{up Right}{up Down}{down Esc}",
+                             {scan::Right, scan::Down},
+                             60},
+                    HeldCase{"Nearest", "{Enter}{down Z}{frames 45}{snap held}{up Z}{down Esc}", {scan::Z}, 45},
+                    HeldCase{"End", "{Enter}{down End}{frames 40}{snap held}{down Esc}", {scan::End}, 40}),
     [](const testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptRun, QuarterTurnAboutXBringsTheTopNear) {
@@ -175,8 +177,7 @@ TEST_F(ScriptRun, ScriptUsedUpOnTheHelpScreenEndsWithoutHanging) {
 }
 
 struct Executable : RunFolder {
-    int Run(const std::string& settings, const std::string& arguments = "",
-            const std::string& input = "/dev/null") {
+    int Run(const std::string& settings, const std::string& arguments = "", const std::string& input = "/dev/null") {
         return rasterlab::RunBuilt(dir, "shade3d", settings, arguments, input);
     }
 };
@@ -184,9 +185,8 @@ struct Executable : RunFolder {
 TEST_F(Executable, HelpTellsWhatItDoes) {
     EXPECT_EQ(Run("", "--help"), 0);
     const std::string help = Read("out.txt");
-    for (const char* words : {"shade3d", "Left arrow", "Esc", "Del", "PgDn", "Home", "End",
-                              "RASTERLAB_DISPLAY", "RASTERLAB_INPUT", "RASTERLAB_SNAPSHOTS",
-                              "{frames N}"}) {
+    for (const char* words : {"shade3d", "Left arrow", "Esc", "Del", "PgDn", "Home", "End", "RASTERLAB_DISPLAY",
+                              "RASTERLAB_INPUT", "RASTERLAB_SNAPSHOTS", "{frames N}"}) {
         EXPECT_NE(help.find(words), std::string::npos) << words;
     }
 }

@@ -1,8 +1,7 @@
 #include "shade3d/shading.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,9 +46,7 @@ std::set<Pixel> Spans(const Rows& rows) {
     return pixels;
 }
 
-TEST(AimLight, StartPosition) {
-    EXPECT_EQ(AimLight({-30, -30}), (LightDirection{-457, 457, -762}));
-}
+TEST(AimLight, StartPosition) { EXPECT_EQ(AimLight({-30, -30}), (LightDirection{-457, 457, -762})); }
 
 TEST(AimLight, FollowsTheMarker) {
     // Straight ahead, and the far corners of the light's range.
@@ -60,7 +57,7 @@ TEST(AimLight, FollowsTheMarker) {
 
 struct TriangleCase {
     const char* name;
-    std::array<int16_t, 6> corners;   // xa, ya, xb, yb, xc, yc
+    std::array<int16_t, 6> corners;  // xa, ya, xb, yb, xc, yc
     uint8_t colour;
     Rows rows;
 };
@@ -68,16 +65,24 @@ void PrintTo(const TriangleCase& c, std::ostream* os) { *os << c.name; }
 
 const TriangleCase Triangles[] = {
     // Long edge at rows 102 and 103: 100.5 -> 101, 100.75 -> 101; short edge at 103: 102.5 -> 103.
-    {"RowEndsRoundHalvesAwayFromZero", {100, 100, 104, 102, 101, 104}, 7,
+    {"RowEndsRoundHalvesAwayFromZero",
+     {100, 100, 104, 102, 101, 104},
+     7,
      {{100, 100, 100}, {101, 100, 102}, {102, 101, 104}, {103, 101, 103}, {104, 101, 101}}},
-    {"Mirrored", {110, 100, 106, 102, 109, 104}, 9,
+    {"Mirrored",
+     {110, 100, 106, 102, 109, 104},
+     9,
      {{100, 110, 110}, {101, 108, 110}, {102, 106, 110}, {103, 108, 109}, {104, 109, 109}}},
     // Three corners in one row span the first two only, whichever way round.
     {"InOneRowRightward", {110, 80, 114, 80, 130, 80}, 3, {{80, 110, 114}}},
     {"InOneRowLeftward", {130, 80, 114, 80, 105, 80}, 3, {{80, 114, 130}}},
-    {"FlatBottomEndsFromBToC", {150, 90, 140, 94, 160, 94}, 4,
+    {"FlatBottomEndsFromBToC",
+     {150, 90, 140, 94, 160, 94},
+     4,
      {{90, 150, 150}, {91, 148, 153}, {92, 145, 155}, {93, 143, 158}, {94, 140, 160}}},
-    {"FlatTopStartsFromAToB", {140, 90, 160, 90, 150, 94}, 4,
+    {"FlatTopStartsFromAToB",
+     {140, 90, 160, 90, 150, 94},
+     4,
      {{90, 140, 160}, {91, 143, 158}, {92, 145, 155}, {93, 148, 153}, {94, 150, 150}}},
     {"OnePixel", {123, 77, 123, 77, 123, 77}, 42, {{77, 123, 123}}},
     // Outside the view window the buffer still takes the pixels.
@@ -130,14 +135,12 @@ struct FirstFrame : testing::Test {
 TEST_F(FirstFrame, SortsTheFacesFarToNear) {
     fb->fill(0);
     Draw();
-    const int16_t order[20][3] = {{1, 7, 2},  {2, 11, 3}, {1, 2, 3}, {10, 11, 2}, {10, 2, 7},
-                                  {1, 3, 0},  {6, 7, 1},  {9, 3, 11}, {0, 6, 1},  {3, 4, 0},
-                                  {8, 10, 7}, {9, 11, 10}, {6, 8, 7}, {9, 4, 3},  {4, 6, 0},
-                                  {5, 9, 10}, {5, 10, 8}, {4, 9, 5}, {5, 8, 6},  {4, 5, 6}};
+    const int16_t order[20][3] = {{1, 7, 2},  {2, 11, 3}, {1, 2, 3},  {10, 11, 2}, {10, 2, 7},  {1, 3, 0}, {6, 7, 1},
+                                  {9, 3, 11}, {0, 6, 1},  {3, 4, 0},  {8, 10, 7},  {9, 11, 10}, {6, 8, 7}, {9, 4, 3},
+                                  {4, 6, 0},  {5, 9, 10}, {5, 10, 8}, {4, 9, 5},   {5, 8, 6},   {4, 5, 6}};
     for (int k = 0; k < 20; ++k) {
         const SolidFace& f = solid.faces[size_t(k)];
-        EXPECT_EQ((std::array{f.I0, f.I1, f.I2}), (std::array{order[k][0], order[k][1], order[k][2]}))
-            << "place " << k;
+        EXPECT_EQ((std::array{f.I0, f.I1, f.I2}), (std::array{order[k][0], order[k][1], order[k][2]})) << "place " << k;
     }
 }
 
@@ -146,14 +149,14 @@ TEST_F(FirstFrame, PaintsEightFacesInTheirShades) {
     Draw();
     // What the eight faces that pass the back-face test paint, far ones first.
     const PaintedFace painted[] = {
-        {{196, 126, 188, 80, 189, 120}, 100},  // 6 7 1, a sliver seen edge-on
-        {{160, 145, 196, 126, 189, 120}, 180}, // 0 6 1
-        {{124, 126, 196, 126, 160, 145}, 33},  // 4 6 0
-        {{160, 100, 124, 74, 160, 55}, 71},    // 5 9 10
-        {{160, 100, 160, 55, 196, 74}, 71},    // 5 10 8
-        {{124, 126, 124, 74, 160, 100}, 232},  // 4 9 5
-        {{160, 100, 196, 74, 196, 126}, 201},  // 5 8 6
-        {{124, 126, 160, 100, 196, 126}, 33},  // 4 5 6
+        {{196, 126, 188, 80, 189, 120}, 100},   // 6 7 1, a sliver seen edge-on
+        {{160, 145, 196, 126, 189, 120}, 180},  // 0 6 1
+        {{124, 126, 196, 126, 160, 145}, 33},   // 4 6 0
+        {{160, 100, 124, 74, 160, 55}, 71},     // 5 9 10
+        {{160, 100, 160, 55, 196, 74}, 71},     // 5 10 8
+        {{124, 126, 124, 74, 160, 100}, 232},   // 4 9 5
+        {{160, 100, 196, 74, 196, 126}, 201},   // 5 8 6
+        {{124, 126, 160, 100, 196, 126}, 33},   // 4 5 6
     };
     auto expected = std::make_unique<FrameBuffer>();
     expected->fill(0);
@@ -181,12 +184,10 @@ TEST_F(FirstFrame, EqualDepthsKeepThePreviousOrder) {
     // they come out reversed.
     std::swap(solid.faces[1], solid.faces[8]);
     Draw();
-    EXPECT_EQ((std::array{solid.faces[0].I0, solid.faces[0].I1, solid.faces[0].I2}),
-              (std::array<int16_t, 3>{1, 2, 3}));
+    EXPECT_EQ((std::array{solid.faces[0].I0, solid.faces[0].I1, solid.faces[0].I2}), (std::array<int16_t, 3>{1, 2, 3}));
     EXPECT_EQ((std::array{solid.faces[1].I0, solid.faces[1].I1, solid.faces[1].I2}),
               (std::array<int16_t, 3>{2, 11, 3}));
-    EXPECT_EQ((std::array{solid.faces[2].I0, solid.faces[2].I1, solid.faces[2].I2}),
-              (std::array<int16_t, 3>{1, 7, 2}));
+    EXPECT_EQ((std::array{solid.faces[2].I0, solid.faces[2].I1, solid.faces[2].I2}), (std::array<int16_t, 3>{1, 7, 2}));
 }
 
 TEST(DrawSolid, FacesSeenExactlyEdgeOnAreSkipped) {

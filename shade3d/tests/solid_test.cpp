@@ -1,10 +1,9 @@
 #include "shade3d/solid.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <utility>
@@ -43,9 +42,7 @@ struct Vec {
     double x, y, z;
 };
 Vec Minus(const Xyz& a, const Xyz& b) { return {double(a.x - b.x), double(a.y - b.y), double(a.z - b.z)}; }
-Vec Cross(const Vec& a, const Vec& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+Vec Cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 double Length(const Vec& a) { return std::sqrt(Dot(a, a)); }
 
@@ -98,7 +95,7 @@ TEST(Solid, EveryEdgeBelongsToTwoFacesThatGoRoundItInOppositeDirections) {
 TEST(Solid, IsOneClosedSurfaceWithVMinusEPlusFOfTwo) {
     const Solid s = StartSolid();
     std::set<int16_t> vertices;
-    std::set<Edge> edges;   // either way round
+    std::set<Edge> edges;  // either way round
     for (const SolidFace& f : s.faces) {
         vertices.insert({f.I0, f.I1, f.I2});
         for (const auto& [from, to] : EdgesOf(f)) edges.insert(std::minmax(from, to));
@@ -198,8 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, LeftArrowTurn,
                          testing::Values(TurnCase{2, 0, {0, -45, 1}}, TurnCase{2, 2, {0, 1, 46}},
                                          TurnCase{2, 5, {0, -1, -45}}, TurnCase{2, 10, {0, 45, -1}},
                                          TurnCase{157, 0, {0, 0, 45}}, TurnCase{157, 2, {0, 46, 0}},
-                                         TurnCase{157, 5, {0, -45, 0}},
-                                         TurnCase{157, 10, {0, 0, -45}}));
+                                         TurnCase{157, 5, {0, -45, 0}}, TurnCase{157, 10, {0, 0, -45}}));
 
 TEST(TurnSolid, RoundsAfterEveryTurn) {
     // With all three arrows held for one frame, each turn alone moves no coordinate by half a

@@ -1,10 +1,9 @@
-#include "shade3d/program.h"
-
 #include <gtest/gtest.h>
 
 #include "boundary/pc/keyboard.h"
 #include "boundary/pc/text.h"
 #include "boundary/pc/vga.h"
+#include "shade3d/program.h"
 #include "shade3d/tests/fake_display.h"
 
 namespace shade3d {
@@ -49,20 +48,19 @@ TEST_P(KeyTableLimits, MovesOneStepAFrameUpToItsLimit) {
     EXPECT_EQ(display.frames, c.frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyTableLimits,
-    testing::Values(KeyCase{{scan::Del}, 29, -59, -30, 0}, KeyCase{{scan::Del}, 30, -60, -30, 0},
-                    KeyCase{{scan::Del}, 45, -60, -30, 0}, KeyCase{{scan::PgDn}, 90, 60, -30, 0},
-                    KeyCase{{scan::PgDn}, 95, 60, -30, 0}, KeyCase{{scan::Home}, 20, -30, -50, 0},
-                    KeyCase{{scan::Home}, 25, -30, -50, 0}, KeyCase{{scan::End}, 79, -30, 49, 0},
-                    KeyCase{{scan::End}, 80, -30, 50, 0}, KeyCase{{scan::End}, 90, -30, 50, 0},
-                    KeyCase{{scan::A}, 299, -30, -30, 299}, KeyCase{{scan::A}, 300, -30, -30, 300},
-                    KeyCase{{scan::A}, 310, -30, -30, 300}, KeyCase{{scan::Z}, 50, -30, -30, -50},
-                    KeyCase{{scan::Z}, 60, -30, -30, -50},
-                    KeyCase{{scan::A, scan::Z}, 20, -30, -30, 0},
-                    KeyCase{{scan::Home, scan::Del}, 5, -35, -35, 0},
-                    KeyCase{{scan::PgDn, scan::Del}, 7, -30, -30, 0},
-                    KeyCase{{scan::Up, scan::Esc, scan::Enter}, 10, -30, -30, 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTableLimits,
+                         testing::Values(KeyCase{{scan::Del}, 29, -59, -30, 0}, KeyCase{{scan::Del}, 30, -60, -30, 0},
+                                         KeyCase{{scan::Del}, 45, -60, -30, 0}, KeyCase{{scan::PgDn}, 90, 60, -30, 0},
+                                         KeyCase{{scan::PgDn}, 95, 60, -30, 0}, KeyCase{{scan::Home}, 20, -30, -50, 0},
+                                         KeyCase{{scan::Home}, 25, -30, -50, 0}, KeyCase{{scan::End}, 79, -30, 49, 0},
+                                         KeyCase{{scan::End}, 80, -30, 50, 0}, KeyCase{{scan::End}, 90, -30, 50, 0},
+                                         KeyCase{{scan::A}, 299, -30, -30, 299}, KeyCase{{scan::A}, 300, -30, -30, 300},
+                                         KeyCase{{scan::A}, 310, -30, -30, 300}, KeyCase{{scan::Z}, 50, -30, -30, -50},
+                                         KeyCase{{scan::Z}, 60, -30, -30, -50},
+                                         KeyCase{{scan::A, scan::Z}, 20, -30, -30, 0},
+                                         KeyCase{{scan::Home, scan::Del}, 5, -35, -35, 0},
+                                         KeyCase{{scan::PgDn, scan::Del}, 7, -30, -30, 0},
+                                         KeyCase{{scan::Up, scan::Esc, scan::Enter}, 10, -30, -30, 0}));
 
 TEST_F(Frames, AtTheNearLimitZAndAActTogether) {
     Run(60, {scan::Z});
@@ -100,8 +98,8 @@ TEST_F(Frames, FirstFrameShowsTheMarkerAroundItsUntouchedCentre) {
     EXPECT_EQ(s.Pixel(131, 70), 130);
     EXPECT_EQ(s.Pixel(129, 70), 130);
     EXPECT_EQ(s.Pixel(130, 70), WindowBackground);
-    EXPECT_EQ(s.Pixel(160, 140), 33);    // face 4 6 0, green, turned away from the light
-    EXPECT_EQ(s.Pixel(160, 60), 71);     // the top, green, lit
+    EXPECT_EQ(s.Pixel(160, 140), 33);  // face 4 6 0, green, turned away from the light
+    EXPECT_EQ(s.Pixel(160, 60), 71);   // the top, green, lit
     EXPECT_EQ(s.Pixel(105, 55), WindowBackground);
     EXPECT_EQ(s.Pixel(99, 100), 0);
 }
@@ -116,7 +114,7 @@ TEST_F(Frames, TheFrameIsDrawnFromTheStateAfterItsKeys) {
 }
 
 TEST_F(Frames, MarkerPixelsOutsideTheWindowAreNotShown) {
-    Run(70, {scan::Del, scan::Home});   // light at (-60, -50): centre (100, 50)
+    Run(70, {scan::Del, scan::Home});  // light at (-60, -50): centre (100, 50)
     ASSERT_EQ(viewer.light.x, -60);
     ASSERT_EQ(viewer.light.y, -50);
     const pc::Screen& s = pc::TheScreen();
@@ -129,7 +127,7 @@ TEST_F(Frames, MarkerPixelsOutsideTheWindowAreNotShown) {
     EXPECT_EQ(s.Pixel(100, 50), WindowBackground);
 
     keyDown = {};
-    Run(130, {scan::PgDn, scan::End});   // (60, 50): centre (220, 150)
+    Run(130, {scan::PgDn, scan::End});  // (60, 50): centre (220, 150)
     EXPECT_EQ(BufferPixel(*fb, 221, 150), 130);
     EXPECT_EQ(BufferPixel(*fb, 220, 151), 50);
     EXPECT_EQ(s.Pixel(221, 150), 0);
@@ -147,8 +145,7 @@ struct ProgramRun : testing::Test {
     }
     // Keystrokes still waiting once the program is over, after `typed` more key presses.
     int KeystrokesAfterwards(int typed) {
-        while (pc::TakeKeystroke() >= 0) {
-        }
+        while (pc::TakeKeystroke() >= 0) {}
         for (int i = 0; i < typed; ++i) {
             display.events.push_back(Press(0x1E, 0x1E61));
             pc::LookAtKeyboard(pc::Look::KeyState);
@@ -198,15 +195,14 @@ TEST_F(ProgramRun, EscReleasedBeforeItIsTestedIsMissed) {
 
 TEST_F(ProgramRun, KeysLetGoOnTheHelpScreenHaveNoEffect) {
     display.closeAtFrame = 1;
-    Run({Press(scan::Left), Press(scan::Del), Release(scan::Left), Release(scan::Del),
-         Press(scan::Enter)});
+    Run({Press(scan::Left), Press(scan::Del), Release(scan::Left), Release(scan::Del), Press(scan::Enter)});
     // The first frame as it stands with no key: marker at (130, 70).
     ASSERT_EQ(display.lastFrame.size(), 64000u);
     EXPECT_EQ(display.lastFrame[71 * 320 + 130], 50);
     EXPECT_EQ(display.lastFrame[70 * 320 + 131], 130);
     const std::vector<uint8_t> afterKeys = display.lastFrame;
 
-    FakeDisplay& fresh = StartFakeMachine();   // the old display is gone from here on
+    FakeDisplay& fresh = StartFakeMachine();  // the old display is gone from here on
     fresh.closeAtFrame = 1;
     fresh.events = {Press(scan::Enter)};
     pc::RunBody(&Program);
@@ -214,8 +210,8 @@ TEST_F(ProgramRun, KeysLetGoOnTheHelpScreenHaveNoEffect) {
 }
 
 TEST_F(ProgramRun, TypedKeysDoNotPileUp) {
-    EXPECT_EQ(Run({Press(scan::Enter, 0x1C0D), Press(0x1E, 0x1E61), Press(0x30, 0x3062),
-                   Press(0x2E, 0x2E63), Press(scan::Esc, 0x011B)}),
+    EXPECT_EQ(Run({Press(scan::Enter, 0x1C0D), Press(0x1E, 0x1E61), Press(0x30, 0x3062), Press(0x2E, 0x2E63),
+                   Press(scan::Esc, 0x011B)}),
               0);
     // Only the keystroke of the last press, stored after the hook emptied the buffer.
     EXPECT_EQ(pc::TakeKeystroke(), 0x011B);

@@ -2,13 +2,12 @@
 // the exit status once reaped, and leaves no child behind.
 #include "testing/child_process.h"
 
-#include <gtest/gtest.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <sched.h>
 #include <string>
+#include <unistd.h>
 
 using rasterlab::ChildProcess;
 using namespace std::chrono_literals;
@@ -137,7 +136,7 @@ TEST(ChildProcess, ADeadPidIsNoProcessNow) {
     const pid_t dead = rasterlab::DeadPid();
     EXPECT_GT(dead, 0);
     EXPECT_NE(dead, getpid());
-    EXPECT_EQ(kill(dead, 0), -1) << "a process has it";   // signal 0: only asks
+    EXPECT_EQ(kill(dead, 0), -1) << "a process has it";  // signal 0: only asks
     EXPECT_EQ(errno, ESRCH);
 }
 
