@@ -33,13 +33,16 @@ namespace {
 
 // --- The page's side (web/page.js) ----------------------------------------------------------
 
-EM_JS(void, PageProgram, (const char* name, const char* help),
-      { Module.rasterlabPage.program(UTF8ToString(name), UTF8ToString(help)); });
+// The page's JavaScript below is not C++: clang-format would break its === and object literals.
+// clang-format off
+EM_JS(void, PageProgram, (const char* name, const char* help), {
+    Module.rasterlabPage.program(UTF8ToString(name), UTF8ToString(help));
+});
 // A run begins in folder; the page puts its files there and answers with the script to run
 // (a malloc'd string of *length bytes, which may hold NULs) or 0 for the keyboard.
 EM_JS(char*, PageRunStarts, (const char* folder, int32_t* length), {
     var script = Module.rasterlabPage.runStarts(UTF8ToString(folder));
-    if (script == = null) return 0;
+    if (script === null) return 0;
     HEAP32[length >> 2] = lengthBytesUTF8(script);
     return allocateUTF8(script);
 });
@@ -48,8 +51,9 @@ EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, int firstRow,
     Module.rasterlabPage.show(HEAPU8.subarray(begin, begin + rows * width * 4), width, height, firstRow, rows);
 });
 // The text cursor at a cell in a colour, or none (column < 0); the page blinks it.
-EM_JS(void, PageCursor, (int column, int row, int red, int green, int blue),
-      { Module.rasterlabPage.cursor(column, row, red, green, blue); });
+EM_JS(void, PageCursor, (int column, int row, int red, int green, int blue), {
+    Module.rasterlabPage.cursor(column, row, red, green, blue);
+});
 // "running", "waiting" or "ended", told again and again: the page marks each change.
 EM_JS(void, PageState, (const char* state), { Module.rasterlabPage.setState(UTF8ToString(state)); });
 EM_JS(void, PageTranscript, (const char* utf8), { Module.rasterlabPage.transcript(UTF8ToString(utf8)); });
@@ -59,8 +63,9 @@ EM_JS(void, PageFilesMayHaveChanged, (), { Module.rasterlabPage.filesMayHaveChan
 EM_JS(void, PageEnded, (int code), { Module.rasterlabPage.ended(code); });
 EM_JS(void, PageWake, (), { Module.rasterlabPage.wake(); });
 // Slow motion's state for the page's controls: the words to show, on, paused, the speed.
-EM_JS(void, PageSlowMotion, (const char* words, int on, int paused, double speed),
-      { Module.rasterlabPage.slowMotion(UTF8ToString(words), on != = 0, paused != = 0, speed); });
+EM_JS(void, PageSlowMotion, (const char* words, int on, int paused, double speed), {
+    Module.rasterlabPage.slowMotion(UTF8ToString(words), on !== 0, paused !== 0, speed);
+});
 // The view keys that the page's buttons press, as web_view_key takes them.
 EM_JS(void, PageViewKeys, (int slowMotion, int pause, int nextStep), {
     Module.rasterlabPage.viewKeys({slowMotion, pause, nextStep});
@@ -69,14 +74,16 @@ EM_JS(void, PageViewKeys, (int slowMotion, int pause, int nextStep), {
 EM_JS(void, AnswerPicture, (int width, int height, const uint8_t* pixels, int colours, const uint8_t* rgb), {
     var palette = [];
     for (var k = 0; k < colours; ++k) palette.push(Array.from(HEAPU8.subarray(rgb + 3 * k, rgb + 3 * k + 3)));
-    Module.rasterlabPage.answer({width, height, pixels : HEAPU8.slice(pixels, pixels + width * height), palette});
+    Module.rasterlabPage.answer({width, height, pixels: HEAPU8.slice(pixels, pixels + width * height), palette});
 });
-EM_JS(void, AnswerBytes, (const uint8_t* bytes, int size),
-      { Module.rasterlabPage.answer(HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, AnswerBytes, (const uint8_t* bytes, int size), {
+    Module.rasterlabPage.answer(HEAPU8.slice(bytes, bytes + size));
+});
 EM_JS(void, AnswerLens, (const uint8_t* rgba, int width, int height, const char* readout, int gap), {
     var picture = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4)), width, height);
-    Module.rasterlabPage.answer({picture, readout : UTF8ToString(readout), gap});
+    Module.rasterlabPage.answer({picture, readout: UTF8ToString(readout), gap});
 });
+// clang-format on
 // Gives the page the thread for ms milliseconds, or until wake() when ms < 0; a key event
 // or a restart wakes it early.
 EM_ASYNC_JS(void, PageSleep, (double ms), { await Module.rasterlabPage.sleep(ms); });
