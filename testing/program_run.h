@@ -17,16 +17,10 @@
 #include "boundary/pc/graph.h"
 #include "boundary/pc/machine.h"
 #include "boundary/pc/screen.h"
+#include "testing/read_all.h"
 #include "testing/temp_folder.h"
 
 namespace rasterlab {
-
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // Where the built program is.
 inline std::string BuiltExe(const std::string& program) {

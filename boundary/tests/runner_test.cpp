@@ -157,19 +157,6 @@ TEST_F(Runner, ATenMegabyteScriptRunsInAHundredMegabytes) {
 // The exit code of a child process that ends within a few seconds or is made to (-1).
 int WaitForExit(ChildProcess& child) { return child.EndWithin(std::chrono::seconds(10)).value_or(-1); }
 
-// Reads fd until its end (or ten seconds of silence).
-std::string ReadToEnd(int fd) {
-    std::string all;
-    char buffer[65536];
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 10000) == 1) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        all.append(buffer, size_t(n));
-    }
-    return all;
-}
-
 // Starts the built program headless in the current folder with standard input and output on
 // the given descriptors (closed here) and standard error to err.txt.
 ChildProcess StartHeadless(const std::string& program, int input, int output, const char* script) {
@@ -209,7 +196,7 @@ TEST_F(Runner, StopSignalsEndAHeadlessRunWith255AndOneLine) {
         pollfd started{output, POLLIN, 0};
         ASSERT_EQ(poll(&started, 1, 10000), 1);  // the program runs: its signals are caught
         run.Signal(stop.signal);
-        ReadToEnd(output);
+        rasterlab::ReadUntilQuiet(output, 10000);
         close(output);
         EXPECT_EQ(WaitForExit(run), 255);
         EXPECT_EQ(Err(), std::string("headless: stopped by ") + stop.name + " (exit code 255)\n");
@@ -254,7 +241,7 @@ TerminalRun RunInTerminal(const std::string& program, const std::vector<std::str
         _exit(127);
     }
     if (!typed.empty() && write(terminal, typed.data(), typed.size()) != ssize_t(typed.size())) run.Kill();
-    std::string output = ReadToEnd(terminal);
+    std::string output = rasterlab::ReadUntilQuiet(terminal, 10000);
     close(terminal);
     return {WaitForExit(run), output};
 }

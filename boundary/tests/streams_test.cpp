@@ -284,19 +284,6 @@ TEST_F(Streamed, AStopSignalEndsAProgramThatDrawsWithoutLooking) {
     }
 }
 
-// Reads a terminal until it closes, or three seconds of silence.
-std::string ReadTerminal(int fd) {
-    std::string all;
-    char buffer[4096];
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 3000) == 1) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        all.append(buffer, size_t(n));
-    }
-    return all;
-}
-
 // Asked for headless with no script but the terminal, a program says what it needs instead of
 // reading the terminal until Ctrl+D.
 TEST_F(Streamed, HeadlessAtATerminalWithoutAScriptSaysSoAndEndsWith1) {
@@ -310,7 +297,7 @@ TEST_F(Streamed, HeadlessAtATerminalWithoutAScriptSaysSoAndEndsWith1) {
         execl(BuiltExe("clip3d").c_str(), "clip3d", nullptr);
         _exit(127);
     }
-    const std::string shown = ReadTerminal(terminal);
+    const std::string shown = rasterlab::ReadUntilQuiet(terminal, 3000);
     close(terminal);
     EXPECT_EQ(AwaitExit(run), 1);
     EXPECT_EQ(shown,

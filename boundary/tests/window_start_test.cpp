@@ -13,6 +13,7 @@
 
 #include "boundary/tests/window_x_session.h"
 #include "testing/child_process.h"
+#include "testing/read_all.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +26,6 @@ namespace {
 
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
 const std::string Horizon = RASTERLAB_BINARY_DIR "/horizon/horizon";
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // A display number that no X server answers on.
 std::string SilentDisplay() {
@@ -141,7 +135,7 @@ TEST_P(WindowStart, EndsAtOnceWithItsExitCodeAndOneLineLeavingNoProcess) {
     EXPECT_NE(kill(-run.Pid(), 0), 0) << "a process of the run is left";  // signal 0: only asks
     if (terminal >= 0) close(terminal);
 
-    const std::string err = FileText(dir / "err.txt");
+    const std::string err = rasterlab::ReadFile(dir / "err.txt");
     if (GetParam().says.empty()) {
         EXPECT_EQ(err, "");
         return;
@@ -226,7 +220,7 @@ struct WindowRun : ::testing::Test {
         window = *shown;
     }
     std::optional<int> End(std::chrono::milliseconds within) { return run.EndWithin(within); }
-    std::string Errors() const { return FileText(scratch / "err.txt"); }
+    std::string Errors() const { return rasterlab::ReadFile(scratch / "err.txt"); }
     // linerast's segment, typed at its console.
     void TypeValues() const {
         ASSERT_TRUE(x->Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
@@ -276,7 +270,7 @@ TEST_P(WindowLost, EndsTheRunWith255AndOneLineKeepingItsFiles) {
                             ? "linerast: the window was destroyed (exit code 255)\n"
                             : "linerast: the connection to the display was lost (exit code 255)\n");
     if (GetParam().afterDrawing) {
-        const std::string bresenham = FileText(dir / "result2.txt");
+        const std::string bresenham = rasterlab::ReadFile(dir / "result2.txt");
         const std::string last = "8  (7.000,2.000)  (7 , 2)\r\n";
         ASSERT_GE(bresenham.size(), last.size());
         EXPECT_EQ(bresenham.substr(bresenham.size() - last.size()), last);

@@ -20,6 +20,7 @@
 #include "boundary/pc/screen.h"
 #include "boundary/pc/text.h"
 #include "boundary/tests/window_x_session.h"
+#include "testing/read_all.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -33,13 +34,6 @@ namespace {
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
 const std::string Shade3d = RASTERLAB_BINARY_DIR "/shade3d/shade3d";
 const std::string Seedfill = RASTERLAB_BINARY_DIR "/seedfill/seedfill";
-
-std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // The digital differential analyser's table for (0, 0)-(8, 2); the p of its title is Latin.
 std::string DdaTable() {
@@ -105,7 +99,7 @@ struct WindowProgram : ::testing::Test {
             poll(nullptr, 0, 20);
         }
     }
-    std::string Errors() const { return FileBytes(scratch / "err.txt"); }
+    std::string Errors() const { return rasterlab::ReadFile(scratch / "err.txt"); }
     // Screenshot n of the program (F12): taken at its first look after the key, so once it is
     // there the program has done all it did before it looked.
     fs::path Screenshot(int n) {
@@ -122,7 +116,7 @@ TEST_F(WindowLinerast, TypedValuesDrawTheThreeMethodsAndAKeyEndsIt) {
     ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
     ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return", "F12", "space"}));
     EXPECT_EQ(End(20s), 0);
-    EXPECT_EQ(FileBytes(dir / "result1.txt"), DdaTable());
+    EXPECT_EQ(rasterlab::ReadFile(dir / "result1.txt"), DdaTable());
 
     // The screenshot before the key: the three segments in magenta (5) and nothing else.
     pc::Image shot;
@@ -206,8 +200,8 @@ TEST_P(WindowLinerastEnded, AtOnceWithExitCode255AndItsFilesKept) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
     if (GetParam().afterDrawing) {
-        EXPECT_EQ(FileBytes(dir / "result1.txt"), DdaTable());
-        const std::string bresenham = FileBytes(dir / "result2.txt");
+        EXPECT_EQ(rasterlab::ReadFile(dir / "result1.txt"), DdaTable());
+        const std::string bresenham = rasterlab::ReadFile(dir / "result2.txt");
         const std::string last = "8  (7.000,2.000)  (7 , 2)\r\n";
         ASSERT_GE(bresenham.size(), last.size());
         EXPECT_EQ(bresenham.substr(bresenham.size() - last.size()), last);
@@ -402,8 +396,8 @@ TEST_F(WindowLinerast, InSlowMotionWritesTheSameTablesAndDrawsTheSame) {
     const pc::Image fast = HeadlessEnd(Linerast, fastDir, "0 0 8 2 5{Enter}{snap drawn} ");
     EXPECT_EQ(ReadPicture(drawn).index, ReadPicture(fastDir / "snaps" / "drawn.png").index);
     for (const char* table : {"result1.txt", "result2.txt", "result3.txt"})
-        EXPECT_EQ(FileBytes(dir / table), FileBytes(fastDir / table)) << table;
-    EXPECT_EQ(FileBytes(dir / "result1.txt"), DdaTable());
+        EXPECT_EQ(rasterlab::ReadFile(dir / table), rasterlab::ReadFile(fastDir / table)) << table;
+    EXPECT_EQ(rasterlab::ReadFile(dir / "result1.txt"), DdaTable());
     EXPECT_GE(took, StepsAt(SetPixels(ReadPicture(drawn)), 25));
 }
 
