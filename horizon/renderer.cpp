@@ -21,21 +21,22 @@ using pc::Wrap16;
 // with its run-time error.
 int16_t Round(long double v) { return Wrap16(pc::RoundHalfEven(v)); }
 
-int16_t ColumnOffset(const ViewSettings& view, int16_t x, int16_t y) {
-    // The axes' directions in extended precision, as the rounding then sees them.
+AxisDirections DirectionsOf(const ViewSettings& view) {
     const long double ax = view.AxisAngleX, ay = view.AxisAngleY;
-    return Round(x * std::cos(ax) - y * std::cos(ay));
+    return {std::cos(ax), std::sin(ax), std::cos(ay), std::sin(ay)};
 }
 
-int16_t RowOffset(const ViewSettings& view, int16_t x, int16_t y) {
+int16_t ColumnOffset(const AxisDirections& axes, int16_t x, int16_t y) { return Round(x * axes.cosX - y * axes.cosY); }
+
+int16_t RowOffset(const AxisDirections& axes, int16_t x, int16_t y) {
     // The sum is rounded first, then the rounded value negated.
-    const long double ax = view.AxisAngleX, ay = view.AxisAngleY;
-    return Wrap16(-Round(y * std::sin(ay) + x * std::sin(ax)));
+    return Wrap16(-Round(y * axes.sinY + x * axes.sinX));
 }
 
-ProjectedPoint ProjectPoint(const ViewSettings& view, const Surface& surface, int16_t x, int16_t y) {
-    int16_t r = RowOffset(view, x, y);
-    const int16_t c = ColumnOffset(view, x, y);
+ProjectedPoint ProjectPoint(const ViewSettings& view, const AxisDirections& axes, const Surface& surface, int16_t x,
+                            int16_t y) {
+    int16_t r = RowOffset(axes, x, y);
+    const int16_t c = ColumnOffset(axes, x, y);
     const Real u = pc::Real48(static_cast<long double>(surface.scaleX) * x);
     const Real v = pc::Real48(static_cast<long double>(surface.scaleY) * y);
     const Real z = surface.f(u, v);
@@ -62,9 +63,10 @@ bool Horizons::UpperTest(int16_t column, int16_t height) {
 
 std::array<AxisLine, 3> AxisLines(const ViewSettings& view, int16_t maxY) {
     const int16_t ox = view.ScreenOriginX, oy = view.ScreenOriginY;
-    const int16_t p = ColumnOffset(view, 2000, 0);
-    const int16_t q = RowOffset(view, 2000, 0);
-    const int16_t mirrored = RowOffset(view, -2000, 0);
+    const AxisDirections axes = DirectionsOf(view);
+    const int16_t p = ColumnOffset(axes, 2000, 0);
+    const int16_t q = RowOffset(axes, 2000, 0);
+    const int16_t mirrored = RowOffset(axes, -2000, 0);
     return {{
         {ox, 0, ox, maxY},
         {Sub16(ox, p), Sub16(oy, q), Add16(ox, p), Add16(oy, q)},
@@ -77,13 +79,14 @@ void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real 
     const int16_t maxY = pc::GetMaxY();
     Horizons horizons(maxX, maxY);
     const Surface surface{f, scaleX, scaleY, scaleZ};
+    const AxisDirections axes = DirectionsOf(view);
 
     // Front to back. The textbook joins the points by lines and fills the horizons between
     // columns; the program plots points only, and the step of 1 in y makes each grid line of
     // constant x a chain of neighbouring pixels.
     for (int32_t x = view.GridXFrom; x <= view.GridXTo; x += view.GridXStep) {
         for (int32_t y = view.GridYFrom; y <= view.GridYTo; ++y) {
-            const ProjectedPoint p = ProjectPoint(view, surface, int16_t(x), int16_t(y));
+            const ProjectedPoint p = ProjectPoint(view, axes, surface, int16_t(x), int16_t(y));
             if (p.column <= 0 || p.column > maxX) continue;  // neither plotted nor entered
             // A row off the screen still enters the horizons; the device just draws nothing.
             if (horizons.LowerTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);

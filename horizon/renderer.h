@@ -43,9 +43,16 @@ struct ViewSettings {
 };
 // NOLINTEND(readability-identifier-naming)
 
+// The axes' screen directions in extended precision, as the rounding then sees them: worked out
+// once for a view, every grid point needs them.
+struct AxisDirections {
+    long double cosX, sinX, cosY, sinY;
+};
+AxisDirections DirectionsOf(const ViewSettings& view);
+
 // Screen offsets of grid point (x, y) from the screen origin.
-int16_t ColumnOffset(const ViewSettings& view, int16_t x, int16_t y);
-int16_t RowOffset(const ViewSettings& view, int16_t x, int16_t y);
+int16_t ColumnOffset(const AxisDirections& axes, int16_t x, int16_t y);
+int16_t RowOffset(const AxisDirections& axes, int16_t x, int16_t y);
 
 // Where a grid point lands: its pixel, and its height (2 * ScreenOriginY minus the row, so
 // larger is higher on the screen).
@@ -54,7 +61,8 @@ struct ProjectedPoint {
     int16_t row;
     int16_t height;
 };
-ProjectedPoint ProjectPoint(const ViewSettings& view, const Surface& surface, int16_t x, int16_t y);
+ProjectedPoint ProjectPoint(const ViewSettings& view, const AxisDirections& axes, const Surface& surface, int16_t x,
+                            int16_t y);
 
 // The lowest and the highest height drawn so far in every screen column 0..maxX.
 class Horizons {

@@ -13,7 +13,9 @@ namespace {
 // The run time's rounding ends the program when the result leaves the 32-bit range.
 int32_t InRange(long double rounded) {
     if (!(rounded >= -2147483648.0L && rounded <= 2147483647.0L)) RuntimeError(rte::InvalidFloat);
-    return static_cast<int32_t>(rounded);
+    // Already whole: lrint converts it in the current rounding mode, which cannot change it, and
+    // spares the switch of the x87 control word that a truncating conversion makes.
+    return static_cast<int32_t>(std::lrint(rounded));
 }
 
 constexpr long double PowerOfTwo(int n) {

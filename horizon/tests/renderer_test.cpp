@@ -97,15 +97,16 @@ TEST(HorizonOffsetTest, ColumnAndRowOffsetsOfTheStartView) {
         {-2000, 0, -1848, 765},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ColumnOffset(view, c.x, c.y), c.column) << c.x << "," << c.y;
-        EXPECT_EQ(RowOffset(view, c.x, c.y), c.row) << c.x << "," << c.y;
+        EXPECT_EQ(ColumnOffset(DirectionsOf(view), c.x, c.y), c.column) << c.x << "," << c.y;
+        EXPECT_EQ(RowOffset(DirectionsOf(view), c.x, c.y), c.row) << c.x << "," << c.y;
     }
 }
 
 TEST(HorizonProjectTest, TheFirstGridPointOfRippleUp) {
     const Real z = RippleUp(pc::Real48(Scale017 * -170.0L), pc::Real48(Scale017 * -170.0L));
     EXPECT_NEAR(z, -0.0503, 0.0001);
-    const ProjectedPoint p = ProjectPoint(ViewSettings{}, {RippleUp, Scale017, Scale017, 200}, -170, -170);
+    const ProjectedPoint p = ProjectPoint(ViewSettings{}, DirectionsOf(ViewSettings{}),
+                                          {RippleUp, Scale017, Scale017, 200}, -170, -170);
     EXPECT_EQ(p.column, 320);
     EXPECT_EQ(p.row, 380);
     EXPECT_EQ(p.height, 100);
@@ -130,7 +131,8 @@ const ShowSurface ShowSurfaces[] = {
 TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
     const ViewSettings view;
     for (const ShowSurface& s : ShowSurfaces) {
-        const ProjectedPoint origin = ProjectPoint(view, {s.f, s.scaleXY, s.scaleXY, s.scaleZ}, 0, 0);
+        const ProjectedPoint origin = ProjectPoint(view, DirectionsOf(view), {s.f, s.scaleXY, s.scaleXY, s.scaleZ}, 0,
+                                                   0);
         EXPECT_EQ(origin.column, 320) << s.name;
         EXPECT_EQ(origin.row, s.originRow) << s.name;
         EXPECT_EQ(origin.height, 480 - s.originRow) << s.name;
@@ -138,8 +140,8 @@ TEST(HorizonProjectTest, EachSurfaceOfTheShowKeepsToItsRowsAndToColumns6To634) {
         int rowMin = 10000, rowMax = -10000, columnMin = 10000, columnMax = -10000;
         for (int x = -170; x <= 170; x += 5) {
             for (int y = -170; y <= 170; ++y) {
-                const ProjectedPoint p = ProjectPoint(view, {s.f, s.scaleXY, s.scaleXY, s.scaleZ}, int16_t(x),
-                                                      int16_t(y));
+                const ProjectedPoint p = ProjectPoint(view, DirectionsOf(view), {s.f, s.scaleXY, s.scaleXY, s.scaleZ},
+                                                      int16_t(x), int16_t(y));
                 rowMin = std::min<int>(rowMin, p.row);
                 rowMax = std::max<int>(rowMax, p.row);
                 columnMin = std::min<int>(columnMin, p.column);
@@ -167,8 +169,9 @@ TEST(HorizonProjectTest, QuarticSaddleRowsNextToAHalfDependOnTheHeldReals) {
     };
     const Case cases[] = {{-165, -85, 281}, {85, 165, -281}, {-125, -115, 34}, {125, 115, 34}};
     for (const Case& c : cases) {
-        const ProjectedPoint p = ProjectPoint(view, {QuarticSaddle, Scale01, Scale01, 100}, c.x, c.y);
-        EXPECT_EQ(p.row, 240 + RowOffset(view, c.x, c.y) - c.t) << c.x << "," << c.y;
+        const ProjectedPoint p = ProjectPoint(view, DirectionsOf(view), {QuarticSaddle, Scale01, Scale01, 100}, c.x,
+                                              c.y);
+        EXPECT_EQ(p.row, 240 + RowOffset(DirectionsOf(view), c.x, c.y) - c.t) << c.x << "," << c.y;
     }
 }
 
@@ -252,7 +255,7 @@ protected:
 std::map<std::pair<int, int>, int> heights;
 Real AtChosenHeight(Real u, Real v) {
     const int16_t x = int16_t(u), y = int16_t(v);
-    return heights.at({x, y}) - plotView.ScreenOriginY + RowOffset(plotView, x, y);
+    return heights.at({x, y}) - plotView.ScreenOriginY + RowOffset(DirectionsOf(plotView), x, y);
 }
 int RowOfHeight(int h) { return 2 * 240 - h; }
 
@@ -262,8 +265,8 @@ TEST_F(HorizonPlotTest, RippleUpWithoutAxesDrawsOnlyGridPointPixels) {
     std::set<std::pair<int, int>> grid;
     for (int x = -170; x <= 170; x += 5)
         for (int y = -170; y <= 170; ++y) {
-            const ProjectedPoint p = ProjectPoint(plotView, {RippleUp, Scale017, Scale017, 200}, int16_t(x),
-                                                  int16_t(y));
+            const ProjectedPoint p = ProjectPoint(plotView, DirectionsOf(plotView), {RippleUp, Scale017, Scale017, 200},
+                                                  int16_t(x), int16_t(y));
             grid.insert({p.column, p.row});
         }
     const auto white = WhitePixels();
