@@ -3,17 +3,42 @@
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "boundary/formats/png.h"
+#include "gallery/icon.h"
 #include "testing/gif_frames.h"
 #include "testing/program_run.h"
 
 namespace {
 
 const fs::path Gallery = fs::path(RASTERLAB_SOURCE_DIR) / "gallery";
+
+void ExpectSame(const pc::Image& made, const pc::Image& shown, const std::string& changed) {
+    EXPECT_EQ(made.width, shown.width);
+    EXPECT_EQ(made.height, shown.height);
+    EXPECT_TRUE(made.index == shown.index) << changed;
+    ASSERT_EQ(made.palette.size(), shown.palette.size());
+    for (size_t i = 0; i < made.palette.size(); ++i) {
+        EXPECT_EQ(made.palette[i].r, shown.palette[i].r) << i;
+        EXPECT_EQ(made.palette[i].g, shown.palette[i].g) << i;
+        EXPECT_EQ(made.palette[i].b, shown.palette[i].b) << i;
+    }
+}
+
+// The square of the demo's picture that its icon shows, as icons.tsv gives it; empty if none.
+std::string IconAreaOf(const std::string& demo) {
+    std::ifstream table(Gallery / "icons.tsv");
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string name, area;
+        if (fields >> name >> area && name == demo) return area;
+    }
+    return "";
+}
 
 class Picture : public InTempFolder, public ::testing::WithParamInterface<std::string> {};
 
@@ -28,15 +53,14 @@ TEST_P(Picture, TheScriptStillMakesTheGalleryPicture) {
     pc::Image made, shown;
     ASSERT_TRUE(pc::ReadPng((dir / "snaps/gallery.png").string(), made)) << "no {snap gallery} picture";
     ASSERT_TRUE(pc::ReadPng((Gallery / "pictures" / (demo + ".png")).string(), shown));
-    EXPECT_EQ(made.width, shown.width);
-    EXPECT_EQ(made.height, shown.height);
-    EXPECT_TRUE(made.index == shown.index) << demo << ": the picture changed; run gallery/make";
-    ASSERT_EQ(made.palette.size(), shown.palette.size());
-    for (size_t i = 0; i < made.palette.size(); ++i) {
-        EXPECT_EQ(made.palette[i].r, shown.palette[i].r) << i;
-        EXPECT_EQ(made.palette[i].g, shown.palette[i].g) << i;
-        EXPECT_EQ(made.palette[i].b, shown.palette[i].b) << i;
-    }
+    ExpectSame(made, shown, demo + ": the picture changed; run gallery/make");
+
+    // Its menu icon is the square of it that icons.tsv gives, scaled.
+    const std::optional<gallery::IconArea> area = gallery::ParseIconArea(IconAreaOf(demo), made.width, made.height);
+    ASSERT_TRUE(area) << demo << " has no square in icons.tsv";
+    pc::Image icon;
+    ASSERT_TRUE(pc::ReadPng((Gallery / "icons" / (demo + ".png")).string(), icon)) << "run gallery/make";
+    ExpectSame(gallery::MakeIcon(made, *area), icon, demo + ": the icon changed; run gallery/make");
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, Picture,
