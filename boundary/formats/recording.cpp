@@ -106,8 +106,10 @@ Image CloseUp(const Image& picture, const RecordedArea& area) {
 
 }  // namespace
 
-Recording::Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area)
-    : path_(path), area_(area), step_(step == 0 ? FirstChosenStep : step) {
+Recording::Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area, uint32_t speed,
+                     uint32_t shortestHoldMs)
+    : path_(path), area_(area), step_(step == 0 ? FirstChosenStep : step), speed_(speed),
+      shortestHoldMs_(std::min(shortestHoldMs, LongestHoldMs)) {
     const WriteTarget target = FindWriteTarget(path);
     if (!target.Writable())
         throw RecordingError("cannot make the recording " + path + ": " +
@@ -204,6 +206,14 @@ void Recording::Finish(const Screen& s) {
     Write();
 }
 
+// How long a frame shows: its holds, at least the shortest for a held sight, and its drawing,
+// the pixel writes since the frame before at the speed.
+uint64_t Recording::ShownMs(const Frame& f, uint64_t writesBefore) const {
+    const uint64_t holdMs = f.held != 0 ? std::max(f.holdMs, shortestHoldMs_) : f.holdMs;
+    if (speed_ == 0) return holdMs + (f.drawn ? DrawnFrameMs : 0);
+    return holdMs + (f.writes - writesBefore) * 1000 / speed_;
+}
+
 // The old file under the name stays until the new one is whole; a stop signal ends the writing
 // at once and leaves it so too.
 void Recording::Write() {
@@ -214,10 +224,11 @@ void Recording::Write() {
     }
     EGifSetGifVersion(gif_, true);
     bool ok = EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr) == GIF_OK && PutLooping(gif_);
-    uint64_t shownMs = 0, writtenCs = 0;
+    uint64_t shownMs = 0, writtenCs = 0, writesBefore = 0;
     for (const Frame& f : frames_) {
         if (!ok || StopSignal() != 0) break;
-        shownMs += f.holdMs + (f.drawn ? DrawnFrameMs : 0);
+        shownMs += ShownMs(f, writesBefore);
+        writesBefore = f.writes;
         const int centiseconds = Centiseconds(shownMs, writtenCs);
         writtenCs += uint64_t(centiseconds);
         const Image image{f.width, f.height, Unpacked(f.packed, size_t(f.width) * size_t(f.height)), f.palette};

@@ -46,8 +46,13 @@ public:
     // Makes the file beside path now, so a bad path is known before the run; it takes the name
     // when written whole. Step 0 picks the step that gives about AboutFrames frames of the
     // drawing; a step given is doubled as that one is when the frames of the drawing grow
-    // too many. With an area, only that part of the screen is recorded, enlarged.
-    Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area = std::nullopt);
+    // too many. With an area, only that part of the screen is recorded, enlarged. With a speed
+    // (pixels a second, as slow motion's), a frame shows as long as its new pixel writes take
+    // at that speed, besides its holds; without, DrawnFrameMs a frame of the drawing. A sight
+    // the program was held on shows at least shortestHoldMs (up to LongestHoldMs), so that a
+    // finished figure can be talked over.
+    Recording(const std::string& path, uint64_t step, std::optional<RecordedArea> area = std::nullopt,
+              uint32_t speed = 0, uint32_t shortestHoldMs = 0);
     ~Recording() override;
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
@@ -81,6 +86,7 @@ private:
     void ThinHeld();
     template <class Dropped>
     void Drop(Dropped dropped);
+    uint64_t ShownMs(const Frame& f, uint64_t writesBefore) const;
     void Write();
     void RemoveTemporary();
 
@@ -90,6 +96,8 @@ private:
     std::optional<RecordedArea> area_;
     GifFileType* gif_ = nullptr;
     uint64_t step_;
+    uint32_t speed_;           // pixels a second the drawing plays at; 0: DrawnFrameMs a drawn frame
+    uint32_t shortestHoldMs_;  // the least a held sight shows
     uint64_t writes_ = 0;
     size_t drawnFrames_ = 0;    // frames taken by the step and not held since
     uint64_t holdStride_ = 1;   // one sight held on in every holdStride_ becomes a frame

@@ -83,6 +83,8 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
            "  RASTERLAB_RECORD_STEP=N            a frame of it every N pixel writes (default: about 300 frames;\n"
            "                                     past 600 frames every other goes and N doubles, whatever N)\n"
            "  RASTERLAB_RECORD_AREA=X,Y,W,H      record only that part of the screen, enlarged\n"
+           "  RASTERLAB_RECORD_SPEED=N           its drawing at N pixels a second, as in slow motion (1-100000)\n"
+           "  RASTERLAB_RECORD_HOLD=MS           each wait it shows at least MS milliseconds (1-3000)\n"
            "  RASTERLAB_SLOW=N                   window: start in slow motion at N pixels a second (1-100000)\n";
     if (info.graphicsUnit)
         out << "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail, to try that path\n";

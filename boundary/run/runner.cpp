@@ -50,6 +50,8 @@ struct Settings {
     uint64_t recordStep = 0;                                // 0: the recording picks its own
     std::optional<RecordedArea> recordArea = std::nullopt;  // the whole screen
     int64_t slowSpeed = 0;                                  // the window's slow motion from the start; 0: off
+    uint32_t recordSpeed = 0;                               // 0: a recording's drawn frames at their own pace
+    uint32_t recordHoldMs = 0;                              // the least a recording shows a held sight
 };
 
 // A step of a recording: a count of pixel writes, 1 to 999,999,999.
@@ -78,12 +80,20 @@ RecordedArea RecordArea(const std::string& text) {
     return a;
 }
 
-// The speed of slow motion: pixels a second, 1 to 100,000.
-int64_t SlowSpeed(const std::string& text) {
+// The speed of slow motion, or of a recording's drawing: pixels a second, 1 to 100,000.
+int64_t Speed(const std::string& name, const std::string& text) {
     const bool digits = !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), ::isdigit);
     if (!digits || std::stol(text) < slow::SlowestSpeed || std::stol(text) > slow::FastestSpeed)
-        throw Refusal{"RASTERLAB_SLOW must be a speed from 1 to 100000 pixels a second, not " + text};
+        throw Refusal{name + " must be a speed from 1 to 100000 pixels a second, not " + text};
     return std::stol(text);
+}
+
+// The least a recording shows each sight the program was held on: 1 to 3000 milliseconds.
+uint32_t RecordHold(const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 4 && std::all_of(text.begin(), text.end(), ::isdigit);
+    if (!digits || std::stoul(text) == 0 || std::stoul(text) > Recording::LongestHoldMs)
+        throw Refusal{"RASTERLAB_RECORD_HOLD must be milliseconds from 1 to 3000, not " + text};
+    return uint32_t(std::stoul(text));
 }
 
 Settings ReadSettings() {
@@ -95,14 +105,18 @@ Settings ReadSettings() {
         throw Refusal{"RASTERLAB_GRAPHICS must be on or off, not " + s.graphics};
     if (std::getenv("RASTERLAB_RECORD_STEP")) s.recordStep = RecordStep(Setting("RASTERLAB_RECORD_STEP"));
     if (std::getenv("RASTERLAB_RECORD_AREA")) s.recordArea = RecordArea(Setting("RASTERLAB_RECORD_AREA"));
-    if (std::getenv("RASTERLAB_SLOW")) s.slowSpeed = SlowSpeed(Setting("RASTERLAB_SLOW"));
+    if (std::getenv("RASTERLAB_SLOW")) s.slowSpeed = Speed("RASTERLAB_SLOW", Setting("RASTERLAB_SLOW"));
+    if (std::getenv("RASTERLAB_RECORD_SPEED"))
+        s.recordSpeed = uint32_t(Speed("RASTERLAB_RECORD_SPEED", Setting("RASTERLAB_RECORD_SPEED")));
+    if (std::getenv("RASTERLAB_RECORD_HOLD")) s.recordHoldMs = RecordHold(Setting("RASTERLAB_RECORD_HOLD"));
     return s;
 }
 
 std::unique_ptr<Recording> MakeRecording(const Settings& settings) {
     if (settings.record.empty()) return nullptr;
     try {
-        return std::make_unique<Recording>(settings.record, settings.recordStep, settings.recordArea);
+        return std::make_unique<Recording>(settings.record, settings.recordStep, settings.recordArea,
+                                           settings.recordSpeed, settings.recordHoldMs);
     } catch (const RecordingError& e) {
         throw Refusal{e.what()};
     }

@@ -143,6 +143,38 @@ TEST_F(RecordingTest, AHoldIsAFrameOnlyWhenTheScreenChanged) {
     EXPECT_EQ(read.frames[1], SeenOf(pc::Render(screen))) << "text mode as a snapshot shows it";
 }
 
+// With a speed, a frame shows as long as its new pixels take at that speed; with a shortest
+// hold, each held sight shows at least that long (the final screen 3 s as ever).
+struct PaceCase {
+    uint32_t speed;
+    uint32_t shortestHoldMs;
+    std::vector<int> delays;
+};
+
+TEST_F(RecordingTest, FramesFollowTheSpeedAndTheShortestHold) {
+    const PaceCase cases[] = {
+        // 20 ms a drawn frame; the hold, on the last drawn frame, as the program waited.
+        {0, 0, {2, 2, 2, 27, 300}},
+        // 10 pixels a frame at 10 pixels a second; the final screen's one pixel 0.1 s besides its 3 s.
+        {10, 0, {100, 100, 100, 125, 310}},
+        {40, 0, {25, 25, 25, 50, 303}},
+        // The hold lasts 1.5 s, besides its pixels' 1 s.
+        {10, 1500, {100, 100, 100, 250, 310}},
+        {0, 1500, {2, 2, 2, 152, 300}},
+    };
+    for (const PaceCase& c : cases) {
+        screen.SetMode(pc::Mode::Vga640x480x16);
+        pc::Recording recording(gif.string(), 10, std::nullopt, c.speed, c.shortestHoldMs);
+        Draw(recording, 40);
+        recording.Waiting(screen, 250);
+        screen.watch = &recording;
+        screen.SetPixel(0, 100, 4);  // one pixel more for the final screen
+        screen.watch = nullptr;
+        recording.Finish(screen);
+        EXPECT_EQ(ReadGif(gif).delays, c.delays) << "speed " << c.speed << ", shortest hold " << c.shortestHoldMs;
+    }
+}
+
 // The pixels not the background: how far a bar drawn one pixel a sight has grown.
 long Lit(const Seen& seen) {
     return std::ranges::count_if(seen.colours, [](const pc::Rgb8& c) { return c.r != 0 || c.g != 0 || c.b != 0; });

@@ -160,8 +160,9 @@ TEST_P(Help, NamesEveryExitCodeItCanGiveAndNoOther) {
 
 TEST_P(Help, NamesTheSettingsThatApplyAndTheWindowKeys) {
     const size_t settings = Find(lines_, "Settings:");
-    for (const char* setting : {"RASTERLAB_DISPLAY=", "RASTERLAB_INPUT=", "RASTERLAB_SNAPSHOTS=", "RASTERLAB_RECORD=",
-                                "RASTERLAB_RECORD_STEP=", "RASTERLAB_SLOW="}) {
+    for (const char* setting :
+         {"RASTERLAB_DISPLAY=", "RASTERLAB_INPUT=", "RASTERLAB_SNAPSHOTS=", "RASTERLAB_RECORD=",
+          "RASTERLAB_RECORD_STEP=", "RASTERLAB_RECORD_SPEED=", "RASTERLAB_RECORD_HOLD=", "RASTERLAB_SLOW="}) {
         const size_t at = LineWith(lines_, setting);
         EXPECT_LT(at, lines_.size()) << setting;
         EXPECT_GT(at, settings) << setting;
