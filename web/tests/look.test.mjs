@@ -1,0 +1,141 @@
+// The demo pages' look and access: the screen fills the room the page leaves at every common
+// size, Fullscreen, the keyboard's way out of the screen and back, no axe-core violations, and
+// a page that cannot start says why.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { after, before, test } from 'node:test';
+import { demos, openPage, start, stop, url, waitForState } from './harness.mjs';
+
+before(start);
+after(stop);
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+const screens = [
+  { width: 1280, height: 800, deviceScaleFactor: 1 },
+  { width: 1366, height: 768, deviceScaleFactor: 1 },
+  { width: 1600, height: 900, deviceScaleFactor: 1 },
+  { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+];
+for (const viewport of screens) {
+  test(`circrast at ${viewport.width}x${viewport.height}: the screen fills the room the page leaves, crisply`, async () => {
+    const page = await openPage('circrast.html');
+    await page.setViewport(viewport);
+    await page.waitForFunction(() => window.rasterlab.state !== 'loading');
+    const at = await page.evaluate(() => {
+      const canvas = document.getElementById('screen').getBoundingClientRect();
+      const aside = document.querySelector('aside').getBoundingClientRect();
+      const help = document.getElementById('help').getBoundingClientRect();
+      const c = document.getElementById('screen');
+      return { canvas: canvas.toJSON(), aside: aside.toJSON(), help: help.toJSON(), backing: c.width, rem: 15, scrollWidth: document.documentElement.scrollWidth };
+    });
+    const { width, height } = viewport;
+    assert.ok(Math.abs(at.canvas.width * 3 / 4 - at.canvas.height) < 1, 'at 4:3');
+    assert.equal(at.backing, Math.round(at.canvas.width * viewport.deviceScaleFactor), 'one canvas pixel per device pixel');
+    assert.ok(at.scrollWidth <= width, 'nothing wider than the page');
+    if (width > 900) {
+      // Beside a panel of 20rem: one side of the screen meets the room's edge.
+      const byWidth = at.aside.left - at.canvas.right, byHeight = height - at.canvas.bottom;
+      assert.ok(at.aside.width >= 20 * 15 - 1, 'the panel keeps its width');
+      assert.ok(byWidth <= 16 + 4 || byHeight <= 16 + 40, `the screen leaves room (${byWidth} px beside it, ${byHeight} below)`);
+      assert.ok(at.canvas.width >= 0.6 * width, `the screen is ${at.canvas.width} of ${width} px wide`);
+    } else {
+      assert.ok(at.canvas.width >= width - 20, `the screen uses the width (${at.canvas.width} of ${width})`);
+      assert.ok(at.help.top >= at.canvas.bottom, 'the help below it');
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+}
+
+test('Fullscreen shows the screen as large as the display allows, and gives the keyboard back to it', async () => {
+  const page = await openPage('seedfill.html');
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.waitForFunction(() => window.rasterlab.state !== 'loading');
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'screen-box');
+  const at = await page.waitForFunction(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    return Math.abs(Math.min(window.innerWidth, window.innerHeight * 4 / 3) - c.width) < 5 && c.width;
+  });
+  assert.ok(await at.jsonValue() > 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.close();
+});
+
+test('Ctrl+M leaves the screen, Tab goes on to Restart, and Save picture gives Enter back to the program', async () => {
+  const page = await openPage('linerast.html');
+  await page.setViewport({ width: 1280, height: 800 });
+  await waitForState(page, 'waiting');
+  await page.click('#screen');
+  await page.keyboard.press('Tab');   // the program's, as any key
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab stays with the screen');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyM');
+  await page.keyboard.up('Control');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys-note', 'the focus on the page');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'restart');
+  await page.click('#save');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the keyboard back with the screen');
+  const before = await page.evaluate(() => window.rasterlab.transcript);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((t) => window.rasterlab.transcript.length > t.length + 1, {}, before);
+  assert.match(await page.evaluate(() => window.rasterlab.transcript), /1\r?\n/);
+  await page.close();
+});
+
+test('the help flows as text, and the speed reads in words', async () => {
+  const page = await openPage(`linerast.html?script=${encodeURIComponent('x{Enter}')}`);
+  await waitForState(page, 'ended');
+  const seen = await page.evaluate(() => ({
+    paragraph: document.querySelector('#help p').textContent,
+    status: document.getElementById('status').textContent,
+    valuetext: document.getElementById('speed').getAttribute('aria-valuetext'),
+  }));
+  assert.match(seen.paragraph, /^linerast: /);
+  assert.ok(!seen.paragraph.includes('\n'));
+  assert.match(seen.status, /exit code 106/);
+  assert.equal(seen.valuetext, '200 px/s');
+  await page.close();
+});
+
+for (const path of ['index.html', ...demos.map((demo) => `${demo}.html`)]) {
+  test(`${path}: axe-core finds no violations`, async () => {
+    const page = await openPage(path);
+    if (path !== 'index.html') await page.waitForFunction(() => window.rasterlab.state !== 'loading');
+    await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    assert.deepEqual(violations, []);
+    await page.close();
+  });
+}
+
+// A page that cannot start: from a file, or with a file of the site missing.
+const failures = [
+  ['fonts.data missing', 'fonts.data', /fonts \(fonts\.data\) are missing/],
+  ['the .wasm missing', 'circrast.wasm', /circrast\.wasm\) is missing/],
+];
+for (const [what, missing, words] of failures) {
+  test(`${what}: the page says so within 5 s`, async () => {
+    const page = await openPage('index.html');
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (request.url().endsWith('/' + missing) ? request.respond({ status: 404, body: '' }) : request.continue()));
+    await page.goto(url('circrast.html'));
+    await page.waitForFunction(() => !document.getElementById('trouble').hidden, { timeout: 5000 });
+    assert.match(await page.$eval('#trouble', (p) => p.textContent), words);
+    await page.close();
+  });
+}
+
+test('opened from a file, the page says so within 5 s', async () => {
+  const page = await openPage('index.html');
+  const site = new URL(url('circrast.html')).pathname;
+  await page.goto('file://' + (process.env.RASTERLAB_SITE || new URL('../../build-web/site', import.meta.url).pathname) + site);
+  await page.waitForFunction(() => !document.getElementById('trouble').hidden, { timeout: 5000 });
+  assert.match(await page.$eval('#trouble', (p) => p.textContent), /from a file/);
+  await page.close();
+});
