@@ -495,7 +495,9 @@
   // The help flows: lines of a paragraph are joined, indented lines (tables, lists, examples)
   // stay as they are. Its exit codes say what the end of a run means.
   let exitMeanings = new Map();
-  function showHelp(text) {
+  // The settings (environment variables) and the window's keys are not the page's.
+  function showHelp(help) {
+    const text = help.split(/\nSettings:\n/)[0];
     helpBox.replaceChildren();
     let lines = [], indented = false;
     const flush = () => {
@@ -512,7 +514,7 @@
       if (line.trim() !== '') lines.push(inward ? line : line.trim());
     }
     flush();
-    exitMeanings = exitCodesOf(text);
+    exitMeanings = exitCodesOf(help);
   }
   // "  106  invalid numeric format: ..." and its indented continuation lines, under "Exit codes:".
   function exitCodesOf(text) {

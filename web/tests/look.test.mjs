@@ -87,17 +87,20 @@ test('Ctrl+M leaves the screen, Tab goes on to Restart, and Save picture gives E
   await page.close();
 });
 
-test('the help flows as text, and the speed reads in words', async () => {
+test('the help flows as text with the exit codes, the end of a run says what its code means, the speed reads in words', async () => {
   const page = await openPage(`linerast.html?script=${encodeURIComponent('x{Enter}')}`);
   await waitForState(page, 'ended');
   const seen = await page.evaluate(() => ({
     paragraph: document.querySelector('#help p').textContent,
+    help: document.getElementById('help').textContent,
     status: document.getElementById('status').textContent,
     valuetext: document.getElementById('speed').getAttribute('aria-valuetext'),
   }));
   assert.match(seen.paragraph, /^linerast: /);
   assert.ok(!seen.paragraph.includes('\n'));
-  assert.match(seen.status, /exit code 106/);
+  assert.match(seen.status, /exit code 106: invalid numeric format: a typed value is no whole number$/);
+  assert.ok(!seen.help.includes('RASTERLAB_RECORD'), 'the settings are not the page\'s');
+  assert.match(seen.help, /Exit codes:/);
   assert.equal(seen.valuetext, '200 px/s');
   await page.close();
 });
