@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
-import { demos, openPage, start, stop, url, waitForState } from './harness.mjs';
+import { demos, openPage, siteFileUrl, start, stop, url, waitForState } from './harness.mjs';
 
 before(start);
 after(stop);
@@ -28,7 +28,7 @@ for (const viewport of screens) {
       const aside = document.querySelector('aside').getBoundingClientRect();
       const help = document.getElementById('help').getBoundingClientRect();
       const c = document.getElementById('screen');
-      return { canvas: canvas.toJSON(), aside: aside.toJSON(), help: help.toJSON(), backing: c.width, rem: 15, scrollWidth: document.documentElement.scrollWidth };
+      return { canvas: canvas.toJSON(), aside: aside.toJSON(), help: help.toJSON(), backing: c.width, scrollWidth: document.documentElement.scrollWidth };
     });
     const { width, height } = viewport;
     assert.ok(Math.abs(at.canvas.width * 3 / 4 - at.canvas.height) < 1, 'at 4:3');
@@ -55,11 +55,11 @@ test('Fullscreen shows the screen as large as the display allows, and gives the 
   await page.waitForFunction(() => window.rasterlab.state !== 'loading');
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'screen-box');
-  const at = await page.waitForFunction(() => {
+  // The whole display's height (or width) at 4:3.
+  await page.waitForFunction(() => {
     const c = document.getElementById('screen').getBoundingClientRect();
-    return Math.abs(Math.min(window.innerWidth, window.innerHeight * 4 / 3) - c.width) < 5 && c.width;
+    return Math.abs(Math.min(window.innerWidth, window.innerHeight * 4 / 3) - c.width) < 5;
   });
-  assert.ok(await at.jsonValue() > 0);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   await page.close();
 });
@@ -84,6 +84,19 @@ test('Ctrl+M leaves the screen, Tab goes on to Restart, and Save picture gives E
   await page.keyboard.press('Enter');
   await page.waitForFunction((t) => window.rasterlab.transcript.length > t.length + 1, {}, before);
   assert.match(await page.evaluate(() => window.rasterlab.transcript), /1\r?\n/);
+  await page.close();
+});
+
+test('a phone: Keyboard raises a text field whose characters reach the program, and the Enter key under the screen presses Enter', async () => {
+  const page = await openPage('linerast.html');
+  await page.setViewport(screens[3]);
+  await waitForState(page, 'waiting');
+  await page.tap('#keyboard');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'type-in');
+  await page.keyboard.type('-7');
+  await page.tap('#touch-keys button:nth-of-type(2)');   // Enter, after Keyboard
+  await page.waitForFunction(() => /-7\r?\n/.test(window.rasterlab.transcript));
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
 
@@ -136,8 +149,7 @@ for (const [what, missing, words] of failures) {
 
 test('opened from a file, the page says so within 5 s', async () => {
   const page = await openPage('index.html');
-  const site = new URL(url('circrast.html')).pathname;
-  await page.goto('file://' + (process.env.RASTERLAB_SITE || new URL('../../build-web/site', import.meta.url).pathname) + site);
+  await page.goto(siteFileUrl('circrast.html'));
   await page.waitForFunction(() => !document.getElementById('trouble').hidden, { timeout: 5000 });
   assert.match(await page.$eval('#trouble', (p) => p.textContent), /from a file/);
   await page.close();
