@@ -414,10 +414,14 @@
     switchLens();
     backToScreen();
   });
+  async function leaveScreen() {
+    if (document.fullscreenElement) await document.exitFullscreen().catch(() => {});
+    keysNote.focus();
+  }
   const only = (event, modifier) => ['ctrlKey', 'altKey', 'shiftKey', 'metaKey'].every((m) => event[m] === (m === modifier));
   window.addEventListener('keydown', (event) => {
     if (event.target !== canvas || event.code !== 'KeyM') return;
-    if (only(event, 'ctrlKey')) keysNote.focus();
+    if (only(event, 'ctrlKey')) leaveScreen();
     else if (only(event, 'altKey')) switchLens();
     else return;
     event.preventDefault();
@@ -544,6 +548,8 @@
     if (!trouble.hidden || api.state !== 'loading') return;
     trouble.textContent = words;
     trouble.hidden = false;
+    // What the loader printed on its way is no help to a reader.
+    noticeList.hidden = true;
     statusLine.textContent = 'not started';
     statusLine.className = 'failed';
   }

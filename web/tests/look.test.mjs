@@ -49,7 +49,7 @@ for (const viewport of screens) {
   });
 }
 
-test('Fullscreen shows the screen as large as the display allows, and gives the keyboard back to it', async () => {
+test('Fullscreen shows the screen as large as the display allows, and gives the keyboard back to it; Ctrl+M leaves it', async () => {
   const page = await openPage('seedfill.html');
   await page.setViewport({ width: 1280, height: 800 });
   await page.waitForFunction(() => window.rasterlab.state !== 'loading');
@@ -61,6 +61,11 @@ test('Fullscreen shows the screen as large as the display allows, and gives the 
     return Math.abs(Math.min(window.innerWidth, window.innerHeight * 4 / 3) - c.width) < 5;
   });
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  // Ctrl+M leaves fullscreen too, for the page to take the keyboard.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyM');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => document.fullscreenElement === null && document.activeElement.id === 'keys-note');
   await page.close();
 });
 
@@ -132,17 +137,19 @@ for (const path of ['index.html', ...demos.map((demo) => `${demo}.html`)]) {
 
 // A page that cannot start: from a file, or with a file of the site missing.
 const failures = [
-  ['fonts.data missing', 'fonts.data', /fonts \(fonts\.data\) are missing/],
-  ['the .wasm missing', 'circrast.wasm', /circrast\.wasm\) is missing/],
+  ['fonts.data missing', 'fonts.data', { status: 404, body: '' }, /fonts \(fonts\.data\) are missing/],
+  ['the .wasm missing', 'circrast.wasm', { status: 404, body: '' }, /circrast\.wasm\) is missing or damaged/],
+  ['the .wasm damaged', 'circrast.wasm', { status: 200, contentType: 'application/wasm', body: 'not a module' }, /circrast\.wasm\) is missing or damaged/],
 ];
-for (const [what, missing, words] of failures) {
+for (const [what, missing, answer, words] of failures) {
   test(`${what}: the page says so within 5 s`, async () => {
     const page = await openPage('index.html');
     await page.setRequestInterception(true);
-    page.on('request', (request) => (request.url().endsWith('/' + missing) ? request.respond({ status: 404, body: '' }) : request.continue()));
+    page.on('request', (request) => (request.url().endsWith('/' + missing) ? request.respond(answer) : request.continue()));
     await page.goto(url('circrast.html'));
     await page.waitForFunction(() => !document.getElementById('trouble').hidden, { timeout: 5000 });
     assert.match(await page.$eval('#trouble', (p) => p.textContent), words);
+    assert.ok(await page.$eval('#notices', (list) => list.hidden || list.textContent === ''), 'no loader internals on the page');
     await page.close();
   });
 }
