@@ -68,8 +68,6 @@
     state: 'loading', exitCode: null, transcript: '', snaps: Object.create(null), screen, files,
   };
 
-  // --- The canvas --------------------------------------------------------------------------
-
   // --- Look: the screen fills its room ---------------------------------------------------
 
   // 4:3 as a VGA monitor shows it, as large as the room the page leaves: beside the narrowest
@@ -149,6 +147,8 @@
     fit();
   });
   narrow.addEventListener('change', fit);
+
+  // --- The canvas --------------------------------------------------------------------------
 
   // The text cursor: the two bottom lines of its 8x16 cell, blinking as the VGA's does (8 of
   // its 70 frames a second on, 8 off).
