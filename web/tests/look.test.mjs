@@ -120,6 +120,34 @@ test('the help flows as text with the exit codes, the end of a run says what its
   assert.ok(!seen.help.includes('RASTERLAB_RECORD'), 'the settings are not the page\'s');
   assert.match(seen.help, /Exit codes:/);
   assert.equal(seen.valuetext, '200 px/s');
+  // The help box scrolls from the keyboard.
+  await page.focus('#help');
+  await page.keyboard.press('PageDown');
+  await page.waitForFunction(() => document.getElementById('help').scrollTop > 0);
+  await page.close();
+});
+
+test('the magnifier is named on the page, with its switch and Alt+M, and the view\'s Alt keys are shown', async () => {
+  const page = await openPage('seedfill.html');
+  await page.setViewport({ width: 1280, height: 800 });
+  await waitForState(page, 'waiting');
+  assert.match(await page.$eval('#keys-note', (p) => p.textContent), /Alt\+M magnifier.*Alt\+S slow motion.*Alt\+P pause.*Alt\+N next pixel/s);
+  const rect = await page.$eval('#screen', (c) => c.getBoundingClientRect().toJSON());
+  const lensShown = () => page.evaluate(() => !document.getElementById('lens').hidden);
+  await page.mouse.move(rect.left + rect.width / 2, rect.top + rect.height / 2);
+  await page.waitForFunction(() => !document.getElementById('lens').hidden);
+  await page.click('#lens-switch');
+  assert.equal(await page.$eval('#lens-switch', (b) => b.getAttribute('aria-checked')), 'false');
+  await page.mouse.move(rect.left + rect.width / 3, rect.top + rect.height / 3);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  assert.equal(await lensShown(), false, 'switched off, no lens');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the keyboard back with the screen');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyM');
+  await page.keyboard.up('Alt');
+  await page.mouse.move(rect.left + rect.width / 2, rect.top + rect.height / 2);
+  await page.waitForFunction(() => !document.getElementById('lens').hidden);
+  assert.equal(await page.$eval('#lens-switch', (b) => b.getAttribute('aria-checked')), 'true');
   await page.close();
 });
 
