@@ -6,7 +6,9 @@
 (function () {
   const demo = document.body.dataset.demo;
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d');
+  // The program's picture at its own size; the canvas shows it scaled to the device's pixels.
+  const picture = document.createElement('canvas');
+  const context = picture.getContext('2d');
   const screenBox = document.getElementById('screen-box');
   const cursorBox = document.getElementById('cursor');
   const statusLine = document.getElementById('status');
@@ -66,24 +68,87 @@
     state: 'loading', exitCode: null, transcript: '', snaps: Object.create(null), screen, files,
   };
 
-  // --- The canvas --------------------------------------------------------------------------
+  // --- Look: the screen fills its room ---------------------------------------------------
 
-  // 4:3 as a VGA monitor shows it, as the window fits it (the module works it out): the screen
-  // takes what the page leaves beside the narrowest panel, the panel the rest.
+  // 4:3 as a VGA monitor shows it, as large as the room the page leaves: beside the narrowest
+  // panel on a wide page, the whole width on a narrow one, the whole screen in fullscreen. The
+  // canvas holds one pixel per device pixel, so it stays crisp at any zoom and pixel density.
   const panelWidth = 20;   // rem, as in style.css
-  function fit() {
-    if (!module || typeof module._web_fit_width !== 'function') return;
-    const ratio = window.devicePixelRatio || 1;
+  const narrow = window.matchMedia('(max-width: 900px)');
+  function room() {
+    if (document.fullscreenElement === screenBox) return { wide: window.innerWidth, high: window.innerHeight };
     const main = screenBox.parentElement, layout = getComputedStyle(main);
     const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
-    const beside = window.matchMedia('(max-width: 900px)').matches ? 0 : panelWidth * rem + parseFloat(layout.columnGap);
+    const beside = narrow.matches ? 0 : panelWidth * rem + parseFloat(layout.columnGap);
     const wide = main.clientWidth - parseFloat(layout.paddingLeft) - parseFloat(layout.paddingRight) - beside;
-    const high = Math.max(240, window.innerHeight - screenBox.getBoundingClientRect().top - 16);
-    const width = module._web_fit_width(Math.max(320, wide) * ratio, high * ratio, canvas.width);
+    const under = screenBox.getBoundingClientRect().bottom - canvas.getBoundingClientRect().bottom;
+    const high = window.innerHeight - (canvas.getBoundingClientRect().top + window.scrollY) - under - parseFloat(layout.paddingBottom);
+    return { wide: Math.max(160, wide), high: Math.max(120, high) };
+  }
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const { wide, high } = room();
+    let width = Math.floor(Math.min(wide * ratio, high * ratio * 4 / 3));
+    width -= width % 4;
+    if (canvas.width !== width || canvas.height !== width * 3 / 4) {
+      canvas.width = width;
+      canvas.height = width * 3 / 4;
+    }
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = width * 3 / 4 / ratio + 'px';
+    present();
     placeCursor();
   }
+
+  // Nearest pixel up to the next whole multiple of the picture, then smoothly down to the
+  // canvas: every pixel of the picture stays, none is doubled by chance.
+  const shown = canvas.getContext('2d');
+  const enlarged = document.createElement('canvas');
+  const enlargedContext = enlarged.getContext('2d');
+  let presentDue = false;
+  function present() {
+    presentDue = false;
+    if (picture.width === 0 || picture.height === 0) return;
+    const times = Math.max(1, Math.ceil(canvas.width / picture.width), Math.ceil(canvas.height / picture.height));
+    let from = picture;
+    if (times > 1) {
+      if (enlarged.width !== picture.width * times || enlarged.height !== picture.height * times) {
+        enlarged.width = picture.width * times;
+        enlarged.height = picture.height * times;
+      }
+      enlargedContext.imageSmoothingEnabled = false;
+      enlargedContext.drawImage(picture, 0, 0, enlarged.width, enlarged.height);
+      from = enlarged;
+    }
+    shown.imageSmoothingEnabled = from.width !== canvas.width || from.height !== canvas.height;
+    shown.imageSmoothingQuality = 'high';
+    shown.drawImage(from, 0, 0, canvas.width, canvas.height);
+  }
+  function presentLater() {
+    if (presentDue) return;
+    presentDue = true;
+    requestAnimationFrame(present);
+  }
+
+  // Fullscreen: the screen alone, as large as the display allows.
+  const fullscreenButton = document.getElementById('fullscreen');
+  if (!document.fullscreenEnabled) fullscreenButton.hidden = true;
+  fullscreenButton.addEventListener('click', async () => {
+    try {
+      if (document.fullscreenElement) await document.exitFullscreen();
+      else await screenBox.requestFullscreen();
+    } catch {
+      // the browser said no: the page stays as it was
+    }
+    backToScreen();
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullscreenButton.setAttribute('aria-pressed', String(document.fullscreenElement === screenBox));
+    fit();
+  });
+  narrow.addEventListener('change', fit);
+
+  // --- The canvas --------------------------------------------------------------------------
 
   // The text cursor: the two bottom lines of its 8x16 cell, blinking as the VGA's does (8 of
   // its 70 frames a second on, 8 off).
@@ -113,12 +178,12 @@
   window.addEventListener('resize', fit);
 
   function show(rgba, width, height, firstRow, rows) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      fit();
+    if (picture.width !== width || picture.height !== height) {
+      picture.width = width;
+      picture.height = height;
     }
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, rows), 0, firstRow);
+    presentLater();
     if (pointer) lensLater();
     if (performance.getEntriesByName('rasterlab-first-picture').length === 0) {
       performance.mark('rasterlab-first-picture');
@@ -132,8 +197,8 @@
   };
   function showStatus() {
     let words = stateWords[api.state];
-    if (api.state === 'ended') words += ' with exit code ' + api.exitCode;
-    else if (!script && document.activeElement !== canvas) words += ' (click the screen to type)';
+    if (api.state === 'ended') words += ' with exit code ' + api.exitCode + exitMeaning(api.exitCode);
+    else if (!script && document.activeElement !== canvas && document.activeElement !== typeIn) words += ' (click the screen to type)';
     statusLine.textContent = words;
     statusLine.className = api.state === 'ended' && api.exitCode !== 0 ? 'failed' : '';
   }
@@ -183,11 +248,11 @@
       save.type = 'button';
       save.textContent = 'Download';
       save.addEventListener('click', () => download(name, files()[name], 'application/octet-stream'));
-      summary.append(save);
       const text = document.createElement('pre');
       text.textContent = cp866.decode(all[name]);
       details.append(summary, text);
-      item.append(details);
+      // The button beside the file's summary, not in it: one control inside another reads as neither.
+      item.append(details, save);
       fileList.append(item);
     }
     noFiles.hidden = names.length > 0 || dataEditor !== null;
@@ -220,6 +285,7 @@
     if (api.state === 'loading') return;
     const bytes = ask(module._web_picture_png);
     download('rasterlab-' + demo + '-' + ++pictures + '.png', bytes, 'image/png');
+    backToScreen();
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
 
@@ -258,12 +324,12 @@
 
   function drawLens() {
     lensDue = false;
-    const picture = pointer && screen();
-    if (!picture || picture.width === 0) {
+    const shot = lensOn && pointer && screen();
+    if (!shot || shot.width === 0) {
       lensBox.hidden = true;
       return;
     }
-    const { x, y } = pixelUnder(picture);
+    const { x, y } = pixelUnder(shot);
     const lens = ask(module._web_lens, x, y);
     lensContext.putImageData(lens.picture, 0, 0);
     lensReadout.textContent = lens.readout;
@@ -316,6 +382,7 @@
     speeds.forEach((v, k) => { if (Math.abs(v - speed) < Math.abs(speeds[nearest] - speed)) nearest = k; });
     speedSlider.value = nearest;
     speedValue.textContent = speed + ' px/s';
+    speedSlider.setAttribute('aria-valuetext', speed + ' px/s');
     slowState.textContent = words;
   }
   // A button leaves the keyboard with the screen, as it was.
@@ -329,11 +396,190 @@
   document.getElementById('next').addEventListener('click', () => press(viewKey.nextStep));
   speedSlider.addEventListener('input', () => { if (loaded()) module._web_slow_speed(speeds[speedSlider.value]); });
 
+  // --- Access: the keyboard's way out, touch keys, the magnifier switch ---------------------
+
+  // The screen takes every key while it has the focus, Tab and Esc too; Ctrl+M, which no demo
+  // reads, hands the focus back to the page, to the line that says so, and Tab goes on from there.
+  // Alt+M turns the magnifier on and off, as in the window.
+  const keysNote = document.getElementById('keys-note');
+  const lensSwitch = document.getElementById('lens-switch');
+  let lensOn = true;
+  function switchLens() {
+    lensOn = !lensOn;
+    lensSwitch.setAttribute('aria-checked', String(lensOn));
+    if (!lensOn) lensBox.hidden = true;
+    else if (pointer) lensLater();
+  }
+  lensSwitch.addEventListener('click', () => {
+    switchLens();
+    backToScreen();
+  });
+  async function leaveScreen() {
+    if (document.fullscreenElement) await document.exitFullscreen().catch(() => {});
+    keysNote.focus();
+  }
+  const only = (event, modifier) => ['ctrlKey', 'altKey', 'shiftKey', 'metaKey'].every((m) => event[m] === (m === modifier));
+  window.addEventListener('keydown', (event) => {
+    if (event.target !== canvas || event.code !== 'KeyM') return;
+    if (only(event, 'ctrlKey')) leaveScreen();
+    else if (only(event, 'altKey')) switchLens();
+    else return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }, true);
+
+  // A button of the files panel (Download, or a file opened or closed) leaves the keyboard with
+  // the screen when it is done.
+  fileList.addEventListener('click', (event) => {
+    if (event.target.closest('button, summary')) setTimeout(backToScreen);
+  });
+
+  // Touch screens: a text field that raises the on-screen keyboard, whose characters go to the
+  // program as keystrokes, and a row of the keys the demo reads, each a press and a release.
+  const touchKeys = document.getElementById('touch-keys');
+  const typeIn = document.getElementById('type-in');
+  const keyNames = {
+    Enter: 'Enter', Escape: 'Esc', Backspace: '⌫', ArrowLeft: '←', ArrowRight: '→', ArrowUp: '↑', ArrowDown: '↓',
+    Home: 'Home', End: 'End', Delete: 'Del', PageDown: 'PgDn', KeyA: 'A', KeyZ: 'Z',
+  };
+  const keysOf = {
+    linerast: ['Enter', 'Backspace'], circrast: ['Enter'], seedfill: ['Enter'], scale2d: ['Enter', 'Backspace'],
+    rotate2d: ['Enter'], clip2d: ['Enter', 'Backspace'], horizon: ['Enter'], clip3d: ['Enter', 'Escape', 'Backspace'],
+    shade3d: ['Enter', 'Escape', 'ArrowLeft', 'ArrowRight', 'ArrowDown', 'KeyA', 'KeyZ', 'Delete', 'PageDown', 'Home', 'End'],
+  };
+  // The key events as the keyboard gives them to the screen.
+  function sendKey(code, key, down) {
+    canvas.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup', { code, key, bubbles: true, cancelable: true }));
+  }
+  function tap(code, key) {
+    sendKey(code, key, true);
+    sendKey(code, key, false);
+  }
+  function codeOf(character) {
+    if (/^[a-z]$/i.test(character)) return 'Key' + character.toUpperCase();
+    if (/^[0-9]$/.test(character)) return 'Digit' + character;
+    return character === ' ' ? 'Space' : '';
+  }
+  for (const code of keysOf[demo] || []) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = keyNames[code];
+    // A symbol is named in words; a key's own name is its name.
+    if (/^(Arrow|Backspace)/.test(code)) button.setAttribute('aria-label', code.replace(/^Arrow/, 'Arrow '));
+    const key = code.startsWith('Key') ? code.slice(3).toLowerCase() : code;
+    // Held with the pointer, the key is held; from the keyboard, pressed and let go.
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      button.setPointerCapture(event.pointerId);
+      sendKey(code, key, true);
+    });
+    const letGo = () => sendKey(code, key, false);
+    button.addEventListener('pointerup', letGo);
+    button.addEventListener('pointercancel', letGo);
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) tap(code, key);
+    });
+    touchKeys.append(button);
+  }
+  document.getElementById('keyboard').addEventListener('click', () => typeIn.focus());
+  typeIn.addEventListener('input', () => {
+    for (const character of typeIn.value) tap(codeOf(character), character);
+    typeIn.value = '';
+  });
+  typeIn.addEventListener('keydown', (event) => {
+    if (!['Enter', 'Backspace', 'Escape', 'Tab'].includes(event.key) || event.isComposing) return;
+    event.preventDefault();
+    tap(event.key, event.key);
+  });
+  typeIn.addEventListener('focus', showStatus);
+  typeIn.addEventListener('blur', showStatus);
+
+  // --- Look: the help as text ---------------------------------------------------------------
+
+  // The help flows: lines of a paragraph are joined, indented lines (tables, lists, examples)
+  // stay as they are. Its exit codes say what the end of a run means.
+  let exitMeanings = new Map();
+  // The settings (environment variables) and the window's keys are not the page's.
+  function showHelp(help) {
+    const text = help.split(/\nSettings:\n/)[0];
+    helpBox.replaceChildren();
+    let lines = [], indented = false;
+    const flush = () => {
+      if (lines.length === 0) return;
+      const block = document.createElement(indented ? 'pre' : 'p');
+      block.textContent = lines.join(indented ? '\n' : ' ');
+      helpBox.append(block);
+      lines = [];
+    };
+    for (const line of text.split('\n')) {
+      const inward = /^\s/.test(line);
+      if (line.trim() === '' || inward !== indented) flush();
+      indented = inward;
+      if (line.trim() !== '') lines.push(inward ? line : line.trim());
+    }
+    flush();
+    exitMeanings = exitCodesOf(help);
+  }
+  // "  106  invalid numeric format: ..." and its indented continuation lines, under "Exit codes:".
+  function exitCodesOf(text) {
+    const meanings = new Map();
+    const lines = text.split(/\r?\n/);
+    let last = null;
+    for (let at = lines.findIndex((line) => line.trim() === 'Exit codes:') + 1; at > 0 && at < lines.length && /^\s/.test(lines[at]); ++at) {
+      const entry = /^ {2}(\d{1,3}) +(\S.*)$/.exec(lines[at]);
+      if (entry) {
+        last = { code: Number(entry[1]), words: entry[2] };
+        meanings.set(last.code, [...(meanings.get(last.code) || []), last]);
+      } else if (last) {
+        last.words += ' ' + lines[at].trim();
+      }
+    }
+    return meanings;
+  }
+  function exitMeaning(code) {
+    const entries = exitMeanings.get(code);
+    return entries ? ': ' + entries.map((e) => e.words).join('; or ') : '';
+  }
+
+  // --- Look: a page that cannot start says why ----------------------------------------------
+
+  const trouble = document.getElementById('trouble');
+  function cannotStart(words) {
+    if (!trouble.hidden || api.state !== 'loading') return;
+    trouble.textContent = words;
+    trouble.hidden = false;
+    // What the loader printed on its way is no help to a reader.
+    noticeList.hidden = true;
+    statusLine.textContent = 'not started';
+    statusLine.className = 'failed';
+  }
+  function startable() {
+    if (location.protocol === 'file:') {
+      cannotStart('This page cannot start from a file on your disk: open it from a web server (for example ./run web) instead.');
+    } else if (typeof WebAssembly !== 'object') {
+      cannotStart('This browser cannot run the demo: it has no WebAssembly; a current browser can.');
+    } else if (typeof rasterlabDemo !== 'function') {
+      cannotStart(`The demo's program (${demo}.js) could not be loaded: the site is incomplete or the connection failed.`);
+    }
+    return trouble.hidden;
+  }
+  function aborted(why) {
+    const text = String(why && why.message ? why.message : why);
+    if (/fonts\.data|data file/i.test(text)) fontsFailed();
+    else cannotStart(`The demo's program (${demo}.wasm) is missing or damaged on the server, so the demo cannot start.`);
+  }
+  const fontsFailed = () => cannotStart('The fonts (fonts.data) are missing or damaged on the server, so the demo cannot start.');
+  window.addEventListener('error', (event) => {
+    if (/fonts\.data|data file/i.test(String(event.message))) fontsFailed();
+  });
+  // Whatever else keeps it from starting, the page does not say "loading" for ever.
+  setTimeout(() => cannotStart('The demo has not started after 10 seconds: the connection is slow or the site is incomplete; try reloading the page.'), 10000);
+
   // --- The module's side of the page -------------------------------------------------------
 
   const page = {
     program(name, help) {
-      helpBox.textContent = help;
+      showHelp(help);
     },
     viewKeys(keys) {
       viewKey = keys;
@@ -390,6 +636,6 @@
   showStatus();
   // The object handed in becomes the module itself: its exports and file system appear on it
   // before the program starts.
-  module = { rasterlabPage: page, print: notice, printErr: notice, onRuntimeInitialized: fit };
-  rasterlabDemo(module);
+  module = { rasterlabPage: page, print: notice, printErr: notice, onRuntimeInitialized: fit, onAbort: aborted };
+  if (startable()) rasterlabDemo(module).catch(aborted);
 })();

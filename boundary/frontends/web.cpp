@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "boundary/pc/fonts.h"
 #include "boundary/pc/machine.h"
 #include "boundary/pc/text.h"
+#include "boundary/run/help.h"
 #include "boundary/run/program.h"
 
 namespace pc {
@@ -536,7 +538,10 @@ int RunOnce(const std::string& folder, void (*body)()) {
 }  // namespace
 
 int RunProgram(const ProgramInfo& info, int, char**, void (*body)()) {
-    PageProgram(info.name, info.help);
+    // The whole --help: the page shows its text and reads the meaning of an exit code from it.
+    std::ostringstream help;
+    PrintHelp(info, help);
+    PageProgram(info.name, help.str().c_str());
     PageViewKeys(int(ViewKey::SlowMotion), int(ViewKey::Pause), int(ViewKey::NextStep));
     slowView.Tell();
     ListenToKeyboard();

@@ -69,6 +69,11 @@ export function browserProcess() {
   return browser.process();
 }
 
+// A file of the site as the browser opens it from the disk.
+export function siteFileUrl(path) {
+  return 'file://' + join(site, path);
+}
+
 export function url(path) {
   return `http://127.0.0.1:${server.address().port}/${path}`;
 }

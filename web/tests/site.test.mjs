@@ -185,7 +185,7 @@ test('circrast: the step table shows in the files panel decoded, and downloads b
   await waitForState(page, 'ended');
   await page.waitForSelector('#files details');
   assert.equal(await page.$eval('#files pre', (text) => text.textContent), new TextDecoder('ibm866').decode(table));
-  await page.click('#files summary button');
+  await page.click('#files li > button');
   assert.ok((await downloads.next('result4.txt')).equals(table), 'the download is the table as written');
   downloads.done();
   assert.deepEqual(page.problems, []);
