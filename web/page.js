@@ -21,6 +21,7 @@
   let folder = null;       // the run's current folder in the module's file system
   let wakeUp = null;       // ends the program's sleep early
   let pictures = 0;
+  let runtimeReady = false; // the module's exports answer only once its runtime is up
 
   // --- Code page 866 -------------------------------------------------------------------------
 
@@ -46,7 +47,7 @@
 
   // The screen as the headless snapshot of this moment would hold it.
   function screen() {
-    if (!module || typeof module._web_screen !== 'function') return null;
+    if (!runtimeReady) return null;
     return ask(module._web_screen);
   }
 
@@ -309,14 +310,28 @@
   speedSlider.value = speeds.indexOf(200);
 
   const loaded = () => viewKey !== null;
-  function slowMotion(words, on, paused, speed) {
+  const restartButton = document.getElementById('restart');
+  function slowMotion(words, on, paused, speed, restartShows) {
     slowButton.setAttribute('aria-pressed', String(on));
     pauseButton.setAttribute('aria-pressed', String(paused));
     let nearest = 0;
     speeds.forEach((v, k) => { if (Math.abs(v - speed) < Math.abs(speeds[nearest] - speed)) nearest = k; });
     speedSlider.value = nearest;
     speedValue.textContent = speed + ' px/s';
-    slowState.textContent = words;
+    slowState.textContent = restartShows ? words + '. Restart to watch from the first pixel' : words;
+    restartButton.classList.toggle('suggested', restartShows);
+  }
+
+  // ?slow=SPEED starts every run in slow motion at SPEED pixels a second, as RASTERLAB_SLOW does
+  // in the window; a speed that is none is said on the page and the run goes at full speed.
+  const slowAsked = new URLSearchParams(location.search).get('slow');
+  let slowRefused = null;
+  function slowStart() {
+    if (slowAsked === null) return 0;
+    const speed = /^[0-9]{1,6}$/.test(slowAsked) ? Number(slowAsked) : 0;
+    if (speed >= 1 && speed <= 100000) return speed;
+    slowRefused = `slow=${slowAsked}: slow motion needs a speed from 1 to 100000 pixels a second; running without it`;
+    return 0;
   }
   // A button leaves the keyboard with the screen, as it was.
   const backToScreen = () => { if (!script) canvas.focus(); };
@@ -347,6 +362,7 @@
       api.transcript = '';
       api.snaps = Object.create(null);
       noticeList.replaceChildren();
+      if (slowRefused) notice(slowRefused);
       writeDataFile();
       if (!script) canvas.focus();
       return script;
@@ -354,6 +370,7 @@
     show,
     cursor,
     slowMotion,
+    slowStart,
     setState(state) {
       if (state === api.state) return;
       api.state = state;
@@ -390,6 +407,9 @@
   showStatus();
   // The object handed in becomes the module itself: its exports and file system appear on it
   // before the program starts.
-  module = { rasterlabPage: page, print: notice, printErr: notice, onRuntimeInitialized: fit };
+  module = { rasterlabPage: page, print: notice, printErr: notice, onRuntimeInitialized() {
+    runtimeReady = true;
+    fit();
+  } };
   rasterlabDemo(module);
 })();

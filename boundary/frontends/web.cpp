@@ -62,10 +62,13 @@ EM_JS(void, PageSnap, (const char* name), { Module.rasterlabPage.snap(UTF8ToStri
 EM_JS(void, PageFilesMayHaveChanged, (), { Module.rasterlabPage.filesMayHaveChanged(); });
 EM_JS(void, PageEnded, (int code), { Module.rasterlabPage.ended(code); });
 EM_JS(void, PageWake, (), { Module.rasterlabPage.wake(); });
-// Slow motion's state for the page's controls: the words to show, on, paused, the speed.
-EM_JS(void, PageSlowMotion, (const char* words, int on, int paused, double speed), {
-    Module.rasterlabPage.slowMotion(UTF8ToString(words), on !== 0, paused !== 0, speed);
+// Slow motion's state for the page's controls: the words to show, on, paused, the speed, and
+// whether a restart would show what was drawn before it came on.
+EM_JS(void, PageSlowMotion, (const char* words, int on, int paused, double speed, int restartShows), {
+    Module.rasterlabPage.slowMotion(UTF8ToString(words), on !== 0, paused !== 0, speed, restartShows !== 0);
 });
+// The speed that slow motion starts at, from the page's address (?slow=), or 0 for none.
+EM_JS(int, PageSlowStart, (), { return Module.rasterlabPage.slowStart(); });
 // The view keys that the page's buttons press, as web_view_key takes them.
 EM_JS(void, PageViewKeys, (int slowMotion, int pause, int nextStep), {
     Module.rasterlabPage.viewKeys({slowMotion, pause, nextStep});
@@ -265,9 +268,28 @@ Canvas canvas;
 // not slept; they add up until one is not. Off, nothing watches. The choice outlives a run.
 class SlowView final : public ScreenWatch {
 public:
+    // Slow motion on from the run's first pixel, at a speed the page was asked for.
+    void StartAt(int64_t stepsPerSecond) {
+        slow_.SetSpeed(stepsPerSecond);
+        if (!slow_.On()) slow_.Toggle();
+        Tell();
+    }
+
+    // A run begins: what it draws is watched from its first change.
+    void RunStarts() {
+        changesAtStart_ = TheScreen().changes;
+        restartShows_ = false;
+        WatchWhileOn();
+        Tell();
+    }
+
     // A view key, from the keyboard or the page's buttons.
     void Take(ViewKey k) {
+        const bool wasOn = slow_.On();
         slow_.Press(k);
+        // Turned on after the run drew: only a restart shows that drawing slowly.
+        if (!wasOn && slow_.On()) restartShows_ = TheScreen().changes != changesAtStart_;
+        if (!slow_.On()) restartShows_ = false;
         Changed();
     }
     // The page's speed slider.
@@ -283,7 +305,9 @@ public:
         else m.watches.Remove(m.screen, this);
     }
 
-    void Tell() const { PageSlowMotion(slow_.State().c_str(), slow_.On(), slow_.Paused(), double(slow_.Speed())); }
+    void Tell() const {
+        PageSlowMotion(slow_.State().c_str(), slow_.On(), slow_.Paused(), double(slow_.Speed()), restartShows_);
+    }
 
     void PixelWritten(const Screen& s) override { Hold(s); }
     void Stepped(const Screen& s) override { Hold(s); }
@@ -311,7 +335,9 @@ private:
     }
 
     slow::SlowMotion slow_;
-    bool changed_ = false;  // the user changed something since the hold last slept
+    bool changed_ = false;         // the user changed something since the hold last slept
+    uint64_t changesAtStart_ = 0;  // the screen's changes as the run began
+    bool restartShows_ = false;    // slow motion came on after the run had drawn
 };
 
 SlowView slowView;
@@ -519,7 +545,7 @@ int RunOnce(const std::string& folder, void (*body)()) {
         return 64;
     }
     StartMachine(std::move(frontend));
-    slowView.WatchWhileOn();
+    slowView.RunStarts();
     PageState("running");
     int code;
     try {
@@ -538,7 +564,8 @@ int RunOnce(const std::string& folder, void (*body)()) {
 int RunProgram(const ProgramInfo& info, int, char**, void (*body)()) {
     PageProgram(info.name, info.help);
     PageViewKeys(int(ViewKey::SlowMotion), int(ViewKey::Pause), int(ViewKey::NextStep));
-    slowView.Tell();
+    if (const int speed = PageSlowStart(); speed > 0) slowView.StartAt(speed);
+    else slowView.Tell();
     ListenToKeyboard();
     for (int run = 1;; ++run) {
         const int code = RunOnce(RunFolder(run), body);
