@@ -28,10 +28,22 @@
   const cp866 = new TextDecoder('ibm866');
   const cp866Bytes = new Map();
   for (let b = 0; b < 256; ++b) cp866Bytes.set(cp866.decode(new Uint8Array([b])), b);
+  const cp866Table = new Uint8Array(65536).fill(0x3F);
+  for (const [c, b] of cp866Bytes) if (c.length === 1) cp866Table[c.charCodeAt(0)] = b;
+  // A table lookup a character (a character it lacks as ?): fast enough for megabytes.
   function encodeCp866(text) {
-    const bytes = [];
-    for (const c of text) bytes.push(cp866Bytes.has(c) ? cp866Bytes.get(c) : 0x3F);
-    return new Uint8Array(bytes);
+    const bytes = new Uint8Array(text.length);
+    let n = 0;
+    for (let k = 0; k < text.length; ++k) {
+      const code = text.charCodeAt(k);
+      // A character beyond the 16 bits is two code units but one '?'.
+      if (code >= 0xD800 && code < 0xDC00 && k + 1 < text.length) {
+        const next = text.charCodeAt(k + 1);
+        if (next >= 0xDC00 && next < 0xE000) ++k;
+      }
+      bytes[n++] = cp866Table[code];
+    }
+    return bytes.subarray(0, n);
   }
 
   // --- The contract ------------------------------------------------------------------------
@@ -113,13 +125,25 @@
   }
   window.addEventListener('resize', fit);
 
+  // The module hands over the rows that changed whenever the screen is whole; the canvas takes
+  // the latest at the next animation frame, so the page paints at its own rate.
+  let picture = null;
+  let paintDue = false;
   function show(rgba, width, height, firstRow, rows) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    if (!picture || picture.width !== width || picture.height !== height) picture = new ImageData(width, height);
+    picture.data.set(rgba, firstRow * width * 4);
+    if (paintDue) return;
+    paintDue = true;
+    requestAnimationFrame(paint);
+  }
+  function paint() {
+    paintDue = false;
+    if (canvas.width !== picture.width || canvas.height !== picture.height) {
+      canvas.width = picture.width;
+      canvas.height = picture.height;
       fit();
     }
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, rows), 0, firstRow);
+    context.putImageData(picture, 0, 0);
     if (pointer) lensLater();
     if (performance.getEntriesByName('rasterlab-first-picture').length === 0) {
       performance.mark('rasterlab-first-picture');
@@ -160,50 +184,109 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
+  // A file being written is NAME.PID-N.tmp beside its name until it is whole and renamed: the
+  // panel shows it under its own name, marked, with what it holds so far.
+  const beingWritten = /^(.+)\.[0-9]+-[0-9]+\.tmp$/;
+  function shownFiles() {
+    const shown = new Map();   // name -> {path, writing}
+    for (const name of module.FS.readdir(folder).sort()) {
+      if (name === '.' || name === '..' || !module.FS.isFile(module.FS.stat(folder + '/' + name).mode)) continue;
+      const temporary = beingWritten.exec(name);
+      const own = temporary ? temporary[1] : name;
+      if (dataEditor && own === 'data.txt') continue;
+      if (temporary || !shown.has(own)) shown.set(own, { path: name, writing: temporary !== null });
+    }
+    return new Map([...shown].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)));
+  }
+
   let listed = null;
   function refreshFiles() {
     if (!module || !module.FS || !folder) return;
-    const names = module.FS.readdir(folder).filter((name) => {
-      if (name === '.' || name === '..' || (dataEditor && name === 'data.txt')) return false;
-      return module.FS.isFile(module.FS.stat(folder + '/' + name).mode);
-    }).sort();
-    const signature = names.map((name) => {
-      const stat = module.FS.stat(folder + '/' + name);
-      return name + ':' + stat.size + ':' + stat.mtime.getTime() + ':' + stat.ino;
+    const shown = shownFiles();
+    const signature = [...shown].map(([name, { path }]) => {
+      const stat = module.FS.stat(folder + '/' + path);
+      return name + ':' + path + ':' + stat.size + ':' + stat.mtime.getTime() + ':' + stat.ino;
     }).join('\n');
     if (signature === listed) return;
     listed = signature;
     const all = files();
     fileList.replaceChildren();
-    for (const name of names) {
+    for (const [name, { path, writing }] of shown) {
       const item = document.createElement('li');
       const details = document.createElement('details');
       const summary = document.createElement('summary');
-      summary.textContent = name + ' (' + all[name].length + ' bytes) ';
+      summary.textContent = name + ' (' + (writing ? 'being written, ' : '') + all[path].length + ' bytes) ';
       const save = document.createElement('button');
       save.type = 'button';
       save.textContent = 'Download';
-      save.addEventListener('click', () => download(name, files()[name], 'application/octet-stream'));
+      save.addEventListener('click', () => {
+        const now = files();
+        download(name, now[path] || now[name], 'application/octet-stream');
+      });
       summary.append(save);
       const text = document.createElement('pre');
-      text.textContent = cp866.decode(all[name]);
+      text.textContent = cp866.decode(all[path]);
       details.append(summary, text);
       item.append(details);
       fileList.append(item);
     }
-    noFiles.hidden = names.length > 0 || dataEditor !== null;
+    noFiles.hidden = shown.size > 0 || dataEditor !== null;
   }
 
+  // clip2d's data.txt: the editor's text, written into the run's folder a moment after the last
+  // edit (a 5 MB file is not encoded again at every keystroke), when the screen takes the
+  // keyboard (the program reads it once the window is typed) and as a run starts; kept in the
+  // browser's storage so that a reload finds it, until "Back to the example".
+  const dataKey = 'rasterlab.' + demo + '.data.txt';
+  const dataQuietMs = 300;
+  let dataTimer = null;
+  let dataKept = null;
+
   function writeDataFile() {
-    if (dataEditor && module && module.FS && folder) module.FS.writeFile(folder + '/data.txt', encodeCp866(dataEditor.value));
+    if (!dataEditor) return;
+    if (module && module.FS && folder) module.FS.writeFile(folder + '/data.txt', encodeCp866(dataEditor.value));
+  }
+  function keepData() {
+    const example = dataEditor.value === dataEditor.defaultValue;
+    let words = example ? '' : 'Your data.txt is kept in this browser.';
+    try {
+      if (example) localStorage.removeItem(dataKey);
+      else localStorage.setItem(dataKey, dataEditor.value);
+    } catch {
+      words = 'This browser cannot keep this data.txt: it is lost on reload.';
+    }
+    dataKept.textContent = words;
+  }
+  function dataEdited() {
+    clearTimeout(dataTimer);
+    dataTimer = setTimeout(() => {
+      dataTimer = null;
+      writeDataFile();
+      keepData();
+    }, dataQuietMs);
   }
   if (dataEditor) {
-    dataEditor.addEventListener('input', writeDataFile);
+    dataKept = document.getElementById('data-kept');
+    try {
+      const kept = localStorage.getItem(dataKey);
+      if (kept !== null) dataEditor.value = kept;
+    } catch {
+      // no storage: the example it is
+    }
+    keepData();
+    dataEditor.addEventListener('input', dataEdited);
+    canvas.addEventListener('focus', () => { if (dataTimer !== null) writeDataFile(); });
+    document.getElementById('data-example').addEventListener('click', () => {
+      dataEditor.value = dataEditor.defaultValue;
+      writeDataFile();
+      keepData();
+    });
     document.getElementById('data-file').addEventListener('change', async (event) => {
       const file = event.target.files[0];
       if (!file) return;
       dataEditor.value = cp866.decode(new Uint8Array(await file.arrayBuffer()));
       writeDataFile();
+      keepData();
     });
   }
 
@@ -310,7 +393,13 @@
   speedSlider.value = speeds.indexOf(200);
 
   const loaded = () => viewKey !== null;
+  // Slow motion turned on after the run drew: the words that say a restart shows it all slowly,
+  // beside slow motion's state, and Restart marked.
   const restartButton = document.getElementById('restart');
+  const restartOffer = document.createElement('span');
+  restartOffer.id = 'restart-offer';
+  restartOffer.setAttribute('role', 'status');
+  slowState.after(restartOffer);
   function slowMotion(words, on, paused, speed, restartShows) {
     slowButton.setAttribute('aria-pressed', String(on));
     pauseButton.setAttribute('aria-pressed', String(paused));
@@ -318,7 +407,8 @@
     speeds.forEach((v, k) => { if (Math.abs(v - speed) < Math.abs(speeds[nearest] - speed)) nearest = k; });
     speedSlider.value = nearest;
     speedValue.textContent = speed + ' px/s';
-    slowState.textContent = restartShows ? words + '. Restart to watch from the first pixel' : words;
+    slowState.textContent = words;
+    restartOffer.textContent = restartShows ? 'Restart to watch from the first pixel' : '';
     restartButton.classList.toggle('suggested', restartShows);
   }
 

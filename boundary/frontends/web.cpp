@@ -99,6 +99,13 @@ double Clock() { return emscripten_get_now(); }
 constexpr double StepMs = 1000.0 / 70;
 // How long a program may keep the thread without the page getting it back.
 constexpr double LongestBusyMs = 30;
+// How often a scripted run, its time virtual, shows the screen at most: the display's rate.
+constexpr double DisplayFrameMs = 1000.0 / 60;
+// How long a program that draws without waiting goes without the canvas showing its progress.
+constexpr double LongestUnshownMs = 250;
+// The time an empty poll for a key passes: no place to show the screen, which may be between an
+// erase and the drawing again.
+constexpr uint32_t PollMs = 1;
 // A sleep that only a key event or a restart ends.
 constexpr double UntilWoken = -1;
 
@@ -191,10 +198,13 @@ void EndIfRestarted() {
 // --- The canvas -----------------------------------------------------------------------------
 
 // What the canvas shows: only rows that changed are painted again. The text cursor is the
-// page's to blink, over the picture.
+// page's to blink, over the picture. The screen is shown where the program has it whole (at
+// its waits, delays and frames, and at each step of slow motion), never in the middle of an
+// erase and draw again; the page paints the latest at its own frame rate.
 class Canvas {
 public:
     void Show(const Screen& s) {
+        shownAt_ = Clock();
         ShowCursor(s);
         if (shownOnce_ && s.changes == changes_) return;
         Image img = Render(s);
@@ -218,6 +228,15 @@ public:
         shown_ = std::move(img);
         shownOnce_ = true;
         changes_ = s.changes;
+    }
+
+    // Shows the screen if the last showing is at least a display frame old.
+    void ShowAtDisplayRate(const Screen& s) {
+        if (Clock() - shownAt_ >= DisplayFrameMs) Show(s);
+    }
+    // A program busy drawing: shown only when it has gone long without.
+    void ShowIfLongUnshown(const Screen& s) {
+        if (Clock() - shownAt_ >= LongestUnshownMs) Show(s);
     }
 
     // A keyboard run shows the cursor in text mode, as the adapter does; a scripted one does not.
@@ -254,6 +273,7 @@ private:
     Image shown_;
     std::vector<uint8_t> rgba_;
     bool shownOnce_ = false;
+    double shownAt_ = 0;  // when Show was last asked
     uint64_t changes_ = 0;
     bool withCursor_ = false;
     CursorAt cursor_{-1, 0, {}};
@@ -350,7 +370,7 @@ class Breather {
 public:
     void IfDue(const Screen& s) {
         if (Clock() - lastBreath_ < LongestBusyMs) return;
-        canvas.Show(s);
+        canvas.ShowIfLongUnshown(s);
         Sleep(0);
     }
     void Sleep(double ms) {
@@ -395,8 +415,12 @@ public:
             if (keyboard.pending.empty()) Idle(s);
         } else {
             PageState("running");
-            canvas.Show(s);
-            if (ms > 1) PageFilesMayHaveChanged();
+            if (ms > PollMs) {
+                canvas.Show(s);
+                PageFilesMayHaveChanged();
+            } else {
+                canvas.ShowIfLongUnshown(s);
+            }
             breather_.SleepUntil(Clock() + ms);
         }
         idle_.PassEnded(pacing::Clock::now());
@@ -472,15 +496,19 @@ class ScriptedPage final : public Frontend {
 public:
     explicit ScriptedPage(std::unique_ptr<Frontend> headless) : headless_(std::move(headless)) {}
 
+    // At a wait, a delay or a frame the screen is whole, as it would be shown.
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
+        if (why == Look::Wait) canvas.ShowAtDisplayRate(s);
         breather_.IfDue(s);
         return headless_->LookAtKeyboard(why, s);
     }
     void PassTime(uint32_t ms, const Screen& s) override {
+        if (ms > PollMs) canvas.ShowAtDisplayRate(s);
         breather_.IfDue(s);
         headless_->PassTime(ms, s);
     }
     void Frame(const Screen& s) override {
+        canvas.ShowAtDisplayRate(s);
         breather_.IfDue(s);
         headless_->Frame(s);
     }
