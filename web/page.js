@@ -23,16 +23,29 @@
   let folder = null;       // the run's current folder in the module's file system
   let wakeUp = null;       // ends the program's sleep early
   let pictures = 0;
+  let runtimeReady = false; // the module's exports answer only once its runtime is up
 
   // --- Code page 866 -------------------------------------------------------------------------
 
   const cp866 = new TextDecoder('ibm866');
   const cp866Bytes = new Map();
   for (let b = 0; b < 256; ++b) cp866Bytes.set(cp866.decode(new Uint8Array([b])), b);
+  const cp866Table = new Uint8Array(65536).fill(0x3F);
+  for (const [c, b] of cp866Bytes) if (c.length === 1) cp866Table[c.charCodeAt(0)] = b;
+  // A table lookup a character (a character it lacks as ?): fast enough for megabytes.
   function encodeCp866(text) {
-    const bytes = [];
-    for (const c of text) bytes.push(cp866Bytes.has(c) ? cp866Bytes.get(c) : 0x3F);
-    return new Uint8Array(bytes);
+    const bytes = new Uint8Array(text.length);
+    let n = 0;
+    for (let k = 0; k < text.length; ++k) {
+      const code = text.charCodeAt(k);
+      // A character beyond the 16 bits is two code units but one '?'.
+      if (code >= 0xD800 && code < 0xDC00 && k + 1 < text.length) {
+        const next = text.charCodeAt(k + 1);
+        if (next >= 0xDC00 && next < 0xE000) ++k;
+      }
+      bytes[n++] = cp866Table[code];
+    }
+    return bytes.subarray(0, n);
   }
 
   // --- The contract ------------------------------------------------------------------------
@@ -48,7 +61,7 @@
 
   // The screen as the headless snapshot of this moment would hold it.
   function screen() {
-    if (!module || typeof module._web_screen !== 'function') return null;
+    if (!runtimeReady) return null;
     return ask(module._web_screen);
   }
 
@@ -177,6 +190,8 @@
   }
   window.addEventListener('resize', fit);
 
+  // The module hands over the rows that changed whenever the screen is whole; the canvas takes
+  // the latest at the next animation frame, so the page paints at its own rate.
   function show(rgba, width, height, firstRow, rows) {
     if (picture.width !== width || picture.height !== height) {
       picture.width = width;
@@ -224,50 +239,109 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
+  // A file being written is NAME.PID-N.tmp beside its name until it is whole and renamed: the
+  // panel shows it under its own name, marked, with what it holds so far.
+  const beingWritten = /^(.+)\.[0-9]+-[0-9]+\.tmp$/;
+  function shownFiles() {
+    const shown = new Map();   // name -> {path, writing}
+    for (const name of module.FS.readdir(folder).sort()) {
+      if (name === '.' || name === '..' || !module.FS.isFile(module.FS.stat(folder + '/' + name).mode)) continue;
+      const temporary = beingWritten.exec(name);
+      const own = temporary ? temporary[1] : name;
+      if (dataEditor && own === 'data.txt') continue;
+      if (temporary || !shown.has(own)) shown.set(own, { path: name, writing: temporary !== null });
+    }
+    return new Map([...shown].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)));
+  }
+
   let listed = null;
   function refreshFiles() {
     if (!module || !module.FS || !folder) return;
-    const names = module.FS.readdir(folder).filter((name) => {
-      if (name === '.' || name === '..' || (dataEditor && name === 'data.txt')) return false;
-      return module.FS.isFile(module.FS.stat(folder + '/' + name).mode);
-    }).sort();
-    const signature = names.map((name) => {
-      const stat = module.FS.stat(folder + '/' + name);
-      return name + ':' + stat.size + ':' + stat.mtime.getTime() + ':' + stat.ino;
+    const shown = shownFiles();
+    const signature = [...shown].map(([name, { path }]) => {
+      const stat = module.FS.stat(folder + '/' + path);
+      return name + ':' + path + ':' + stat.size + ':' + stat.mtime.getTime() + ':' + stat.ino;
     }).join('\n');
     if (signature === listed) return;
     listed = signature;
     const all = files();
     fileList.replaceChildren();
-    for (const name of names) {
+    for (const [name, { path, writing }] of shown) {
       const item = document.createElement('li');
       const details = document.createElement('details');
       const summary = document.createElement('summary');
-      summary.textContent = name + ' (' + all[name].length + ' bytes) ';
+      summary.textContent = name + ' (' + (writing ? 'being written, ' : '') + all[path].length + ' bytes) ';
       const save = document.createElement('button');
       save.type = 'button';
       save.textContent = 'Download';
-      save.addEventListener('click', () => download(name, files()[name], 'application/octet-stream'));
+      save.addEventListener('click', () => {
+        const now = files();
+        download(name, now[path] || now[name], 'application/octet-stream');
+      });
       const text = document.createElement('pre');
-      text.textContent = cp866.decode(all[name]);
+      text.textContent = cp866.decode(all[path]);
       details.append(summary, text);
       // The button beside the file's summary, not in it: one control inside another reads as neither.
       item.append(details, save);
       fileList.append(item);
     }
-    noFiles.hidden = names.length > 0 || dataEditor !== null;
+    noFiles.hidden = shown.size > 0 || dataEditor !== null;
   }
 
+  // clip2d's data.txt: the editor's text, written into the run's folder a moment after the last
+  // edit (a 5 MB file is not encoded again at every keystroke), when the screen takes the
+  // keyboard (the program reads it once the window is typed) and as a run starts; kept in the
+  // browser's storage so that a reload finds it, until "Back to the example".
+  const dataKey = 'rasterlab.' + demo + '.data.txt';
+  const dataQuietMs = 300;
+  let dataTimer = null;
+  let dataKept = null;
+
   function writeDataFile() {
-    if (dataEditor && module && module.FS && folder) module.FS.writeFile(folder + '/data.txt', encodeCp866(dataEditor.value));
+    if (!dataEditor) return;
+    if (module && module.FS && folder) module.FS.writeFile(folder + '/data.txt', encodeCp866(dataEditor.value));
+  }
+  function keepData() {
+    const example = dataEditor.value === dataEditor.defaultValue;
+    let words = example ? '' : 'Your data.txt is kept in this browser.';
+    try {
+      if (example) localStorage.removeItem(dataKey);
+      else localStorage.setItem(dataKey, dataEditor.value);
+    } catch {
+      words = 'This browser cannot keep this data.txt: it is lost on reload.';
+    }
+    dataKept.textContent = words;
+  }
+  function dataEdited() {
+    clearTimeout(dataTimer);
+    dataTimer = setTimeout(() => {
+      dataTimer = null;
+      writeDataFile();
+      keepData();
+    }, dataQuietMs);
   }
   if (dataEditor) {
-    dataEditor.addEventListener('input', writeDataFile);
+    dataKept = document.getElementById('data-kept');
+    try {
+      const kept = localStorage.getItem(dataKey);
+      if (kept !== null) dataEditor.value = kept;
+    } catch {
+      // no storage: the example it is
+    }
+    keepData();
+    dataEditor.addEventListener('input', dataEdited);
+    canvas.addEventListener('focus', () => { if (dataTimer !== null) writeDataFile(); });
+    document.getElementById('data-example').addEventListener('click', () => {
+      dataEditor.value = dataEditor.defaultValue;
+      writeDataFile();
+      keepData();
+    });
     document.getElementById('data-file').addEventListener('change', async (event) => {
       const file = event.target.files[0];
       if (!file) return;
       dataEditor.value = cp866.decode(new Uint8Array(await file.arrayBuffer()));
       writeDataFile();
+      keepData();
     });
   }
 
@@ -375,7 +449,14 @@
   speedSlider.value = speeds.indexOf(200);
 
   const loaded = () => viewKey !== null;
-  function slowMotion(words, on, paused, speed) {
+  // Slow motion turned on after the run drew: the words that say a restart shows it all slowly,
+  // beside slow motion's state, and Restart marked.
+  const restartButton = document.getElementById('restart');
+  const restartOffer = document.createElement('span');
+  restartOffer.id = 'restart-offer';
+  restartOffer.setAttribute('role', 'status');
+  slowState.after(restartOffer);
+  function slowMotion(words, on, paused, speed, restartShows) {
     slowButton.setAttribute('aria-pressed', String(on));
     pauseButton.setAttribute('aria-pressed', String(paused));
     let nearest = 0;
@@ -384,6 +465,20 @@
     speedValue.textContent = speed + ' px/s';
     speedSlider.setAttribute('aria-valuetext', speed + ' px/s');
     slowState.textContent = words;
+    restartOffer.textContent = restartShows ? 'Restart to watch from the first pixel' : '';
+    restartButton.classList.toggle('suggested', restartShows);
+  }
+
+  // ?slow=SPEED starts every run in slow motion at SPEED pixels a second, as RASTERLAB_SLOW does
+  // in the window; a speed that is none is said on the page and the run goes at full speed.
+  const slowAsked = new URLSearchParams(location.search).get('slow');
+  let slowRefused = null;
+  function slowStart() {
+    if (slowAsked === null) return 0;
+    const speed = /^[0-9]{1,6}$/.test(slowAsked) ? Number(slowAsked) : 0;
+    if (speed >= 1 && speed <= 100000) return speed;
+    slowRefused = `slow=${slowAsked}: slow motion needs a speed from 1 to 100000 pixels a second; running without it`;
+    return 0;
   }
   // A button leaves the keyboard with the screen, as it was.
   const backToScreen = () => { if (!script) canvas.focus(); };
@@ -593,6 +688,7 @@
       api.transcript = '';
       api.snaps = Object.create(null);
       noticeList.replaceChildren();
+      if (slowRefused) notice(slowRefused);
       writeDataFile();
       if (!script) canvas.focus();
       return script;
@@ -600,6 +696,7 @@
     show,
     cursor,
     slowMotion,
+    slowStart,
     setState(state) {
       if (state === api.state) return;
       api.state = state;
@@ -636,6 +733,9 @@
   showStatus();
   // The object handed in becomes the module itself: its exports and file system appear on it
   // before the program starts.
-  module = { rasterlabPage: page, print: notice, printErr: notice, onRuntimeInitialized: fit, onAbort: aborted };
+  module = { rasterlabPage: page, print: notice, printErr: notice, onAbort: aborted, onRuntimeInitialized() {
+    runtimeReady = true;
+    fit();
+  } };
   if (startable()) rasterlabDemo(module).catch(aborted);
 })();

@@ -64,10 +64,13 @@ EM_JS(void, PageSnap, (const char* name), { Module.rasterlabPage.snap(UTF8ToStri
 EM_JS(void, PageFilesMayHaveChanged, (), { Module.rasterlabPage.filesMayHaveChanged(); });
 EM_JS(void, PageEnded, (int code), { Module.rasterlabPage.ended(code); });
 EM_JS(void, PageWake, (), { Module.rasterlabPage.wake(); });
-// Slow motion's state for the page's controls: the words to show, on, paused, the speed.
-EM_JS(void, PageSlowMotion, (const char* words, int on, int paused, double speed), {
-    Module.rasterlabPage.slowMotion(UTF8ToString(words), on !== 0, paused !== 0, speed);
+// Slow motion's state for the page's controls: the words to show, on, paused, the speed, and
+// whether a restart would show what was drawn before it came on.
+EM_JS(void, PageSlowMotion, (const char* words, int on, int paused, double speed, int restartShows), {
+    Module.rasterlabPage.slowMotion(UTF8ToString(words), on !== 0, paused !== 0, speed, restartShows !== 0);
 });
+// The speed that slow motion starts at, from the page's address (?slow=), or 0 for none.
+EM_JS(int, PageSlowStart, (), { return Module.rasterlabPage.slowStart(); });
 // The view keys that the page's buttons press, as web_view_key takes them.
 EM_JS(void, PageViewKeys, (int slowMotion, int pause, int nextStep), {
     Module.rasterlabPage.viewKeys({slowMotion, pause, nextStep});
@@ -98,6 +101,13 @@ double Clock() { return emscripten_get_now(); }
 constexpr double StepMs = 1000.0 / 70;
 // How long a program may keep the thread without the page getting it back.
 constexpr double LongestBusyMs = 30;
+// How often a scripted run, its time virtual, shows the screen at most: the display's rate.
+constexpr double DisplayFrameMs = 1000.0 / 60;
+// How long a program that draws without waiting goes without the canvas showing its progress.
+constexpr double LongestUnshownMs = 250;
+// The time an empty poll for a key passes: no place to show the screen, which may be between an
+// erase and the drawing again.
+constexpr uint32_t PollMs = 1;
 // A sleep that only a key event or a restart ends.
 constexpr double UntilWoken = -1;
 
@@ -190,10 +200,13 @@ void EndIfRestarted() {
 // --- The canvas -----------------------------------------------------------------------------
 
 // What the canvas shows: only rows that changed are painted again. The text cursor is the
-// page's to blink, over the picture.
+// page's to blink, over the picture. The screen is shown where the program has it whole (at
+// its waits, delays and frames, and at each step of slow motion), never in the middle of an
+// erase and draw again; the page paints the latest at its own frame rate.
 class Canvas {
 public:
     void Show(const Screen& s) {
+        shownAt_ = Clock();
         ShowCursor(s);
         if (shownOnce_ && s.changes == changes_) return;
         Image img = Render(s);
@@ -217,6 +230,15 @@ public:
         shown_ = std::move(img);
         shownOnce_ = true;
         changes_ = s.changes;
+    }
+
+    // Shows the screen if the last showing is at least a display frame old.
+    void ShowAtDisplayRate(const Screen& s) {
+        if (Clock() - shownAt_ >= DisplayFrameMs) Show(s);
+    }
+    // A program busy drawing: shown only when it has gone long without.
+    void ShowIfLongUnshown(const Screen& s) {
+        if (Clock() - shownAt_ >= LongestUnshownMs) Show(s);
     }
 
     // A keyboard run shows the cursor in text mode, as the adapter does; a scripted one does not.
@@ -253,6 +275,7 @@ private:
     Image shown_;
     std::vector<uint8_t> rgba_;
     bool shownOnce_ = false;
+    double shownAt_ = 0;  // when Show was last asked
     uint64_t changes_ = 0;
     bool withCursor_ = false;
     CursorAt cursor_{-1, 0, {}};
@@ -267,9 +290,28 @@ Canvas canvas;
 // not slept; they add up until one is not. Off, nothing watches. The choice outlives a run.
 class SlowView final : public ScreenWatch {
 public:
+    // Slow motion on from the run's first pixel, at a speed the page was asked for.
+    void StartAt(int64_t stepsPerSecond) {
+        slow_.SetSpeed(stepsPerSecond);
+        if (!slow_.On()) slow_.Toggle();
+        Tell();
+    }
+
+    // A run begins: what it draws is watched from its first change.
+    void RunStarts() {
+        changesAtStart_ = TheScreen().changes;
+        restartShows_ = false;
+        WatchWhileOn();
+        Tell();
+    }
+
     // A view key, from the keyboard or the page's buttons.
     void Take(ViewKey k) {
+        const bool wasOn = slow_.On();
         slow_.Press(k);
+        // Turned on after the run drew: only a restart shows that drawing slowly.
+        if (!wasOn && slow_.On()) restartShows_ = TheScreen().changes != changesAtStart_;
+        if (!slow_.On()) restartShows_ = false;
         Changed();
     }
     // The page's speed slider.
@@ -285,7 +327,9 @@ public:
         else m.watches.Remove(m.screen, this);
     }
 
-    void Tell() const { PageSlowMotion(slow_.State().c_str(), slow_.On(), slow_.Paused(), double(slow_.Speed())); }
+    void Tell() const {
+        PageSlowMotion(slow_.State().c_str(), slow_.On(), slow_.Paused(), double(slow_.Speed()), restartShows_);
+    }
 
     void PixelWritten(const Screen& s) override { Hold(s); }
     void Stepped(const Screen& s) override { Hold(s); }
@@ -313,7 +357,9 @@ private:
     }
 
     slow::SlowMotion slow_;
-    bool changed_ = false;  // the user changed something since the hold last slept
+    bool changed_ = false;         // the user changed something since the hold last slept
+    uint64_t changesAtStart_ = 0;  // the screen's changes as the run began
+    bool restartShows_ = false;    // slow motion came on after the run had drawn
 };
 
 SlowView slowView;
@@ -326,7 +372,7 @@ class Breather {
 public:
     void IfDue(const Screen& s) {
         if (Clock() - lastBreath_ < LongestBusyMs) return;
-        canvas.Show(s);
+        canvas.ShowIfLongUnshown(s);
         Sleep(0);
     }
     void Sleep(double ms) {
@@ -371,8 +417,12 @@ public:
             if (keyboard.pending.empty()) Idle(s);
         } else {
             PageState("running");
-            canvas.Show(s);
-            if (ms > 1) PageFilesMayHaveChanged();
+            if (ms > PollMs) {
+                canvas.Show(s);
+                PageFilesMayHaveChanged();
+            } else {
+                canvas.ShowIfLongUnshown(s);
+            }
             breather_.SleepUntil(Clock() + ms);
         }
         idle_.PassEnded(pacing::Clock::now());
@@ -448,15 +498,19 @@ class ScriptedPage final : public Frontend {
 public:
     explicit ScriptedPage(std::unique_ptr<Frontend> headless) : headless_(std::move(headless)) {}
 
+    // At a wait, a delay or a frame the screen is whole, as it would be shown.
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
+        if (why == Look::Wait) canvas.ShowAtDisplayRate(s);
         breather_.IfDue(s);
         return headless_->LookAtKeyboard(why, s);
     }
     void PassTime(uint32_t ms, const Screen& s) override {
+        if (ms > PollMs) canvas.ShowAtDisplayRate(s);
         breather_.IfDue(s);
         headless_->PassTime(ms, s);
     }
     void Frame(const Screen& s) override {
+        canvas.ShowAtDisplayRate(s);
         breather_.IfDue(s);
         headless_->Frame(s);
     }
@@ -521,7 +575,7 @@ int RunOnce(const std::string& folder, void (*body)()) {
         return 64;
     }
     StartMachine(std::move(frontend));
-    slowView.WatchWhileOn();
+    slowView.RunStarts();
     PageState("running");
     int code;
     try {
@@ -543,7 +597,8 @@ int RunProgram(const ProgramInfo& info, int, char**, void (*body)()) {
     PrintHelp(info, help);
     PageProgram(info.name, help.str().c_str());
     PageViewKeys(int(ViewKey::SlowMotion), int(ViewKey::Pause), int(ViewKey::NextStep));
-    slowView.Tell();
+    if (const int speed = PageSlowStart(); speed > 0) slowView.StartAt(speed);
+    else slowView.Tell();
     ListenToKeyboard();
     for (int run = 1;; ++run) {
         const int code = RunOnce(RunFolder(run), body);
