@@ -94,7 +94,8 @@ test('circrast: slow motion turned on after the drawing offers Restart, which dr
 
 // clip3d's animation on the keyboard: each of its frames draws the box, waits a tenth of a
 // second, erases it and turns it. Sampled at every animation frame of the page, the canvas
-// always shows a box: red (entry 4) away from the red legend line at the left.
+// always shows a box: red (entry 4) away from the red legend line at the left. The canvas shows
+// the picture scaled to the device's pixels, so a red pixel may come out mixed with black.
 test('clip3d: the canvas never shows the box erased between two frames', async () => {
   const page = await openPage('clip3d.html');
   await waitForState(page, 'waiting');
@@ -106,15 +107,16 @@ test('clip3d: the canvas never shows the box erased between two frames', async (
     const canvas = document.getElementById('screen');
     const context = canvas.getContext('2d');
     const [r, g, b] = rasterlab.screen().palette[4];
+    const reddish = (at, rgba) => rgba[at] >= r / 3 && rgba[at + 1] <= g + 16 && rgba[at + 2] <= b + 16;
     const seen = [];
     const sample = () => {
       const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const across = canvas.width / 640, down = canvas.height / 480;
       let red = 0;
       for (let y = 0; y < canvas.height; ++y) {
         for (let x = 0; x < canvas.width; ++x) {
-          if (x < 320 && y >= 100 && y < 160) continue;   // the legend's red line
-          const at = 4 * (y * canvas.width + x);
-          if (rgba[at] === r && rgba[at + 1] === g && rgba[at + 2] === b) ++red;
+          if (x < 320 * across && y >= 100 * down && y < 160 * down) continue;   // the legend's red line
+          if (reddish(4 * (y * canvas.width + x), rgba)) ++red;
         }
       }
       seen.push(red);
@@ -151,7 +153,7 @@ test('circrast: the table being written is shown and saved under its own name, t
       HTMLAnchorElement.prototype.click = click;
       resolve(this.download);
     };
-    document.querySelector('#files summary button').click();
+    document.querySelector('#files li > button').click();
   }));
   assert.equal(saved, 'result4.txt');
   await page.click('#screen');
