@@ -551,8 +551,7 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(window_.Get(), &w, &h);
         const lens::Point at{pointer_->x * surface->w / std::max(1, w), pointer_->y * surface->h / std::max(1, h)};
-        const std::optional<lens::Point> pixel = lens::PicturePixelAt(
-            picture, PictureRect(surface->w, surface->h, picture.width), at);
+        const std::optional<lens::Point> pixel = lens::PicturePixelAt(picture, PictureRect(surface->w, surface->h), at);
         if (!pixel) {
             SetTitle({});
             return std::nullopt;
