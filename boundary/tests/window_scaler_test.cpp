@@ -1,15 +1,19 @@
 // The window's scaling of the picture, without a display: one-pixel lines and a circle keep
-// every pixel and show no gaps in windows smaller than the picture; at the picture's size and
-// above each window pixel is the picture pixel under it; a repaint of changed rows comes out as
-// a whole one would.
+// every pixel and show no gaps in windows smaller than the picture; at a whole multiple each
+// window pixel is the picture pixel under it, and between multiples no picture pixel is lost
+// and only edges mix; the picture fills the window at 4:3; a repaint of changed rows comes out
+// as a whole one would.
 #include "boundary/frontends/window_scaler.h"
 
 #include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "boundary/frontends/window_magnifier.h"
 
 namespace {
 
@@ -251,6 +255,31 @@ TEST(ScalerBetweenMultiples, LosesNoPixelAndSoftensEdgesByOnePixelAtMost) {
                 EXPECT_GE(b.first, blends[i - 1].first) << i;
             }
             EXPECT_EQ(blends.back().first, picturePixels - 1);
+        }
+    }
+}
+
+// The magnifier reads out, under each window pixel between multiples, the picture pixel that the
+// window pixel takes most of.
+TEST(ScalerBetweenMultiples, MixesMostOfThePixelTheMagnifierReadsOut) {
+    for (Size size : {Size{1024, 768}, Size{933, 700}, Size{700, 525}}) {
+        for (Size picture : {Size{640, 480}, Size{320, 200}, Size{640, 400}}) {
+            const pc::PixelRect shown = pc::PictureRect(size.width, size.height);
+            const pc::Image p = Picture(picture.width, picture.height, 0);
+            const std::vector<pc::scaling::Blend> columns = pc::scaling::Blends(shown.w, picture.width);
+            const std::vector<pc::scaling::Blend> rows = pc::scaling::Blends(shown.h, picture.height);
+            const auto most = [](pc::scaling::Blend b) { return b.weight < 128 ? b.first : b.second; };
+            // Each way on its own: along the top row, and down the left column.
+            for (int x = 0; x < shown.w; ++x) {
+                const std::optional<pc::lens::Point> read = pc::lens::PicturePixelAt(p, shown, {shown.x + x, shown.y});
+                ASSERT_TRUE(read);
+                ASSERT_EQ(read->x, most(columns[size_t(x)])) << size.width << "x" << size.height << " at " << x;
+            }
+            for (int y = 0; y < shown.h; ++y) {
+                const std::optional<pc::lens::Point> read = pc::lens::PicturePixelAt(p, shown, {shown.x, shown.y + y});
+                ASSERT_TRUE(read);
+                ASSERT_EQ(read->y, most(rows[size_t(y)])) << size.width << "x" << size.height << " at " << y;
+            }
         }
     }
 }
