@@ -215,7 +215,14 @@ void ScaleWholePicture(benchmark::State& state) {
         benchmark::DoNotOptimize(window.data());
     }
 }
-BENCHMARK(ScaleWholePicture)->Arg(1280)->Arg(640)->Arg(600)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScaleWholePicture)
+    ->Arg(1280)
+    ->Arg(1024)
+    ->Arg(932)
+    ->Arg(640)
+    ->Arg(600)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

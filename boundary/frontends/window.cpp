@@ -51,8 +51,11 @@ constexpr int GraphicsFailed = 1;
 
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
-// With Alt, the keys of the teaching view: the magnifier and slow motion's.
+// With Alt, the keys of the teaching view: the magnifier, restarting the run and slow motion's.
 constexpr SDL_Scancode MagnifierKey = SDL_SCANCODE_M;
+constexpr SDL_Scancode RestartKey = SDL_SCANCODE_R;
+// What the title says when slow motion is turned on after the program has drawn.
+constexpr const char* RestartOffer = "Alt+R restarts from the first pixel";
 
 std::optional<slow::ViewKey> SlowMotionKey(SDL_Scancode sc) {
     switch (sc) {
@@ -303,6 +306,23 @@ private:
     void ExitIfClosed() {
         ExitIfStopped();
         if (closed_) throw ProgramExit{255};
+        if (restart_) Restart();
+    }
+
+    // Alt+R: the program starts again from its first line on a fresh machine, in this window;
+    // the view stays as it is (slow motion, its speed, the magnifier). Keys typed for the run
+    // that ends reach no program.
+    [[noreturn]] void Restart() {
+        restart_ = false;
+        restartOffered_ = false;
+        std::erase_if(pending_, [](const Pending& p) { return !p.screenshot; });
+        start_ = Clock::now();
+        idle_ = {};
+        idle_.PassEnded(start_);
+        steps_ = {};
+        shown_ = {};
+        windowChanged_ = true;
+        throw RestartRun{};
     }
     void ExitIfStopped() {
         if (!xEnd.what.empty()) {
@@ -321,6 +341,7 @@ private:
         while (!closed_) {
             WaitUntil(Clock::time_point::max(), s, Wake::OnKeyEvent);
             ExitIfStopped();
+            if (restart_) Restart();
             for (; !pending_.empty(); pending_.pop_front()) {
                 const Pending p = pending_.front();
                 if (p.screenshot) Screenshot(s);
@@ -406,8 +427,13 @@ private:
     bool ViewKey(SDL_Scancode sc, bool repeat) {
         if (sc == MagnifierKey) {
             if (!repeat) magnifier_ = !magnifier_;
+        } else if (sc == RestartKey) {
+            restart_ = restart_ || !repeat;
         } else if (const std::optional<slow::ViewKey> k = SlowMotionKey(sc)) {
+            const bool wasOn = slow_.On();
             if (!repeat || slow::Repeats(*k)) slow_.Press(*k);
+            if (slow_.On() && !wasOn) restartOffered_ = HasDrawn(TheScreen());
+            if (!slow_.On()) restartOffered_ = false;
         } else {
             return false;
         }
@@ -479,7 +505,7 @@ private:
         for (;;) {
             PresentIfDue(s);
             if (wake == Wake::OnKeyEvent && !pending_.empty()) return;
-            if ((wake == Wake::OnViewKey && viewKeyPressed_) || Ended()) return;
+            if ((wake == Wake::OnViewKey && viewKeyPressed_) || Ended() || restart_) return;
             const Clock::time_point now = Clock::now();
             if (now >= until) return;
             const Clock::time_point next = std::min({until, NextPresent(s, now), now + LongestSleep});
@@ -551,8 +577,7 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(window_.Get(), &w, &h);
         const lens::Point at{pointer_->x * surface->w / std::max(1, w), pointer_->y * surface->h / std::max(1, h)};
-        const std::optional<lens::Point> pixel = lens::PicturePixelAt(
-            picture, PictureRect(surface->w, surface->h, picture.width), at);
+        const std::optional<lens::Point> pixel = lens::PicturePixelAt(picture, PictureRect(surface->w, surface->h), at);
         if (!pixel) {
             SetTitle({});
             return std::nullopt;
@@ -561,10 +586,15 @@ private:
         return lens::Placed{lens::Draw(picture, *pixel), lens::Place(surface->w, surface->h, at)};
     }
 
-    // The program's name, the state of slow motion and the magnifier's readout.
+    // Whether the program has drawn in a graphics mode: slow motion turned on then comes too
+    // late for what is on the screen.
+    static bool HasDrawn(const Screen& s) { return s.mode != Mode::Text80x25 && s.changes > 0; }
+
+    // The program's name, the state of slow motion, the offer of a restart and the magnifier's
+    // readout.
     void SetTitle(const std::string& readout) {
         std::string title = name_;
-        for (const std::string& part : {slow_.State(), readout})
+        for (const std::string& part : {slow_.State(), std::string(restartOffered_ ? RestartOffer : ""), readout})
             if (!part.empty()) title += "  " + part;
         if (title == title_) return;
         SDL_SetWindowTitle(window_.Get(), title.c_str());
@@ -619,6 +649,8 @@ private:
     bool windowChanged_ = false;  // resized, exposed, fullscreen: present again
     bool magnifier_ = false;
     slow::SlowMotion slow_;
+    bool restart_ = false;                // Alt+R pressed: the run starts again at the next look
+    bool restartOffered_ = false;         // the title offers it
     bool viewKeyPressed_ = false;         // since a step's hold began
     std::optional<lens::Point> pointer_;  // in window coordinates, while over the window
 };

@@ -44,10 +44,14 @@ bool WindowPicture::NeedsWhole(const Image& img, const SDL_Surface& window) cons
            img.height != painted_.height || !SamePalette(img.palette, painted_.palette);
 }
 
-// Where the scaling writes: 32-bit pixels, so a window of another depth gets them through a
-// staging surface of its size (a new one is painted whole). Null when there is none.
+// Where the scaling writes: 32-bit pixels of four 8-bit bytes, which it mixes byte by byte, so a
+// window of another format gets them through a staging surface of its size (a new one is
+// painted whole). Null when there is none.
 SDL_Surface* WindowPicture::Target(SDL_Surface* window, bool& whole) {
-    if (window->format->BytesPerPixel == 4) return window;
+    const SDL_PixelFormat& f = *window->format;
+    const bool bytes = f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0 && f.Rshift % 8 == 0 && f.Gshift % 8 == 0 &&
+                       f.Bshift % 8 == 0;
+    if (f.BytesPerPixel == 4 && bytes) return window;
     if (!staging_ || staging_->w != window->w || staging_->h != window->h) {
         SDL_FreeSurface(staging_);
         staging_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -58,15 +62,16 @@ SDL_Surface* WindowPicture::Target(SDL_Surface* window, bool& whole) {
 
 // Scales the picture into a 32-bit surface of the window's size, black around it. Unless
 // whole, only the rows that differ from the picture painted last. Returns the area written.
-std::optional<SDL_Rect> WindowPicture::Scale(const Image& img, SDL_Surface& surface, bool whole) const {
+std::optional<SDL_Rect> WindowPicture::Scale(const Image& img, SDL_Surface& surface, bool whole) {
     if (whole) SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
     uint32_t colours[256] = {};
     for (size_t i = 0; i < img.palette.size() && i < 256; ++i)
         colours[i] = SDL_MapRGB(surface.format, img.palette[i].r, img.palette[i].g, img.palette[i].b);
+    const PixelRect to = PictureRect(surface.w, surface.h);
+    if (!scaling_.Fits(img, to)) scaling_ = ScalingFor(img, to);
     const PixelRect rows = ScalePicture(img, whole ? nullptr : &painted_, colours,
-                                        {static_cast<uint8_t*>(surface.pixels), surface.pitch},
-                                        PictureRect(surface.w, surface.h, img.width));
+                                        {static_cast<uint8_t*>(surface.pixels), surface.pitch}, to, scaling_);
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
     if (whole) return SDL_Rect{0, 0, surface.w, surface.h};
     return SDL_Rect{rows.x, rows.y, rows.w, rows.h};

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "boundary/frontends/window_magnifier.h"
+#include "boundary/frontends/window_scaler.h"
 #include "boundary/pc/screen.h"
 
 namespace pc {
@@ -31,7 +32,7 @@ public:
 private:
     bool NeedsWhole(const Image& img, const SDL_Surface& window) const;
     SDL_Surface* Target(SDL_Surface* window, bool& whole);
-    std::optional<SDL_Rect> Scale(const Image& img, SDL_Surface& surface, bool whole) const;
+    std::optional<SDL_Rect> Scale(const Image& img, SDL_Surface& surface, bool whole);
     static bool DrawLens(const lens::Placed& lens, SDL_Surface& surface);
 
     SDL_Window* window_;
@@ -39,6 +40,7 @@ private:
     Image painted_;                   // the picture as painted last
     int paintedWidth_ = 0;            // the window's size then
     int paintedHeight_ = 0;
+    Scaling scaling_;  // the tables of the size painted last
 };
 
 }  // namespace pc

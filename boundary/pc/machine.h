@@ -52,6 +52,10 @@ inline void Drew() {
 // Used by the program runner and by tests.
 void StartMachine(std::unique_ptr<Frontend> frontend);
 
+// Thrown by a frontend to run the program again from its first line, on a fresh machine with
+// the same frontend (the window's Alt+R). RunBody lets it through to the runner.
+struct RestartRun {};
+
 // Runs body on the current machine, catching its end; returns the exit code and tells the
 // frontend. For tests that build their own machine.
 int RunBody(void (*body)());

@@ -96,8 +96,10 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
            "program sets appears in turn, and the program waits for it; Alt+Up and Alt+Down double and\n"
            "halve the speed (1 to 100000 pixels a second, 200 at first), Alt+P pauses and goes on,\n"
            "Alt+N shows the next pixel while paused. A text write, a clear, a palette change and a\n"
-           "frame of the viewer are one step each. Closing the window, Ctrl+Break or losing the display\n"
-           "ends the program with exit code 255.\n"
+           "frame of the viewer are one step each. Alt+R restarts the run in the same window, from the\n"
+           "program's first line with its files written afresh, keeping slow motion and the magnifier as\n"
+           "they are. Closing the window, Ctrl+Break or losing the display ends the program with exit\n"
+           "code 255.\n"
            "The script language of headless runs is in the README.\n";
 }
 

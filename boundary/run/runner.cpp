@@ -271,17 +271,34 @@ int FinishRecording(const ProgramInfo& info, Recording* recording, int code) {
     }
 }
 
-int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, bool graphicsOff,
+// The run, started again in the same frontend each time the frontend asks (RestartRun), with
+// a fresh machine and a fresh recording.
+int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, const Settings& settings,
                  std::unique_ptr<Recording> recording, void (*body)()) {
-    StartMachine(std::move(frontend));
-    TheMachine().graphicsOff = graphicsOff;
-    if (recording) TheMachine().watches.Add(TheScreen(), recording.get());
     int code;
-    try {
-        code = RunBody(body);
-    } catch (const FontMissing& e) {
-        std::cerr << info.name << ": " << e.what << "\n";
-        code = 1;
+    for (;;) {
+        StartMachine(std::move(frontend));
+        TheMachine().graphicsOff = settings.graphics == "off";
+        if (recording) TheMachine().watches.Add(TheScreen(), recording.get());
+        try {
+            code = RunBody(body);
+            break;
+        } catch (const FontMissing& e) {
+            std::cerr << info.name << ": " << e.what << "\n";
+            code = 1;
+            break;
+        } catch (const RestartRun&) {
+            frontend = std::move(TheMachine().frontend);
+        }
+        if (!recording) continue;
+        TheMachine().watches.Remove(TheScreen(), recording.get());
+        recording.reset();
+        try {
+            recording = MakeRecording(settings);
+        } catch (const Refusal& r) {
+            std::cerr << info.name << ": " << r.why << "\n";
+            return r.code;
+        }
     }
     code = FinishRecording(info, recording.get(), code);
     std::cout.flush();
@@ -347,7 +364,7 @@ int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
         std::cerr << info.name << ": not enough memory for the input script\n";
         return UsageError;
     }
-    return RunOnMachine(info, std::move(frontend), settings.graphics == "off", std::move(recording), body);
+    return RunOnMachine(info, std::move(frontend), settings, std::move(recording), body);
 }
 
 }  // namespace pc

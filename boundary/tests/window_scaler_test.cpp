@@ -1,15 +1,19 @@
 // The window's scaling of the picture, without a display: one-pixel lines and a circle keep
-// every pixel and show no gaps in windows smaller than the picture; at the picture's size and
-// above each window pixel is the picture pixel under it; a repaint of changed rows comes out as
-// a whole one would.
+// every pixel and show no gaps in windows smaller than the picture; at a whole multiple each
+// window pixel is the picture pixel under it, and between multiples no picture pixel is lost
+// and only edges mix; the picture fills the window at 4:3; a repaint of changed rows comes out
+// as a whole one would.
 #include "boundary/frontends/window_scaler.h"
 
 #include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "boundary/frontends/window_magnifier.h"
 
 namespace {
 
@@ -183,17 +187,100 @@ TEST(ScalerText, ShrinksOneWayAndStretchesTheOther) {
         EXPECT_TRUE(s.At(299, y) == 7 || s.At(300, y) == 7 || s.At(301, y) == 7 || s.At(302, y) == 7) << y;
 }
 
-// At the picture's size or larger: the picture pixel under each window pixel's centre.
-TEST(ScalerAtFullSize, IsNearestNeighbour) {
+// At a whole multiple of the picture's size: the picture pixel under each window pixel's centre.
+TEST(ScalerAtWholeMultiples, IsNearestNeighbour) {
     pc::Image p = Picture(320, 200, 0);
     for (size_t i = 0; i < p.index.size(); ++i) p.index[i] = uint8_t(i * 7 % 251);
-    for (Size size : {Size{320, 200}, Size{640, 400}, Size{320, 240}, Size{960, 720}, Size{1000, 700}}) {
+    for (Size size : {Size{320, 200}, Size{640, 400}, Size{960, 600}, Size{1280, 800}, Size{640, 200}}) {
         const Shown s = Scale(p, size.width, size.height);
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
                 ASSERT_EQ(s.At(x, y), p.index[size_t((2 * y + 1) * 200 / (2 * size.height)) * 320 +
                                               size_t((2 * x + 1) * 320 / (2 * size.width))])
                     << size.width << "x" << size.height << " at " << x << "," << y;
+    }
+}
+
+// Each of the eight colours of full channels, as 0x00RRGGBB.
+uint32_t Corner(uint8_t entry) {
+    return (entry & 4 ? 0xFF0000u : 0) | (entry & 2 ? 0x00FF00u : 0) | (entry & 1 ? 0x0000FFu : 0);
+}
+
+// What a mixed pixel is nearest to among those colours: each channel to 0 or 255.
+uint32_t NearestCorner(uint32_t c) {
+    uint32_t corner = 0;
+    for (int shift : {0, 8, 16})
+        if ((c >> shift & 0xFF) >= 128) corner |= 0xFFu << shift;
+    return corner;
+}
+
+// Between multiples every picture pixel still shows: the window pixel under its centre is
+// nearest its colour, along each way at every size (there it takes more than half of the
+// pixel) and both ways together from 1.4 times up; only a window pixel across an edge mixes,
+// one at most along each way.
+TEST(ScalerBetweenMultiples, LosesNoPixelAndSoftensEdgesByOnePixelAtMost) {
+    struct Pattern {
+        int across, down;  // entry (across * x + down * y) % 8: no two neighbours alike
+        bool bothWays;
+    };
+    uint32_t colours[256] = {};
+    for (int e = 0; e < 8; ++e) colours[e] = Corner(uint8_t(e));
+    for (Size size : {Size{1024, 768}, Size{933, 700}, Size{700, 525}, Size{644, 483}, Size{1270, 953}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        for (Pattern pattern : {Pattern{1, 0, false}, Pattern{0, 1, false}, Pattern{1, 3, true}}) {
+            if (pattern.bothWays && size.width < 640 * 14 / 10) continue;
+            pc::Image p = Picture(640, 480, 0);
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) Set(p, x, y, uint8_t((pattern.across * x + pattern.down * y) % 8));
+            std::vector<uint32_t> shown(size_t(size.width) * size_t(size.height));
+            pc::ScalePicture(p, nullptr, colours, {reinterpret_cast<uint8_t*>(shown.data()), ptrdiff_t(size.width) * 4},
+                             {0, 0, size.width, size.height});
+            int lost = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const int wx = (2 * x + 1) * size.width / 1280, wy = (2 * y + 1) * size.height / 960;
+                    const uint32_t got = NearestCorner(shown[size_t(wy) * size_t(size.width) + size_t(wx)]);
+                    if (got != colours[p.index[size_t(y) * 640 + size_t(x)]] && ++lost <= 5)
+                        ADD_FAILURE() << "pattern " << pattern.across << "," << pattern.down << ": picture pixel " << x
+                                      << "," << y << " is lost at " << wx << "," << wy;
+                }
+        }
+        for (const auto& [windowPixels, picturePixels] : {std::pair{size.width, 640}, {size.height, 480}}) {
+            const std::vector<pc::scaling::Blend> blends = pc::scaling::Blends(windowPixels, picturePixels);
+            for (size_t i = 0; i < blends.size(); ++i) {
+                const pc::scaling::Blend b = blends[i];
+                EXPECT_TRUE(b.weight == 0 ? b.second == b.first : b.second == b.first + 1) << i;
+                if (i == 0) continue;
+                EXPECT_FALSE(b.weight > 0 && blends[i - 1].weight > 0 && blends[i - 1].first == b.first) << i;
+                EXPECT_GE(b.first, blends[i - 1].first) << i;
+            }
+            EXPECT_EQ(blends.back().first, picturePixels - 1);
+        }
+    }
+}
+
+// The magnifier reads out, under each window pixel between multiples, the picture pixel that the
+// window pixel takes most of.
+TEST(ScalerBetweenMultiples, MixesMostOfThePixelTheMagnifierReadsOut) {
+    for (Size size : {Size{1024, 768}, Size{933, 700}, Size{700, 525}}) {
+        for (Size picture : {Size{640, 480}, Size{320, 200}, Size{640, 400}}) {
+            const pc::PixelRect shown = pc::PictureRect(size.width, size.height);
+            const pc::Image p = Picture(picture.width, picture.height, 0);
+            const std::vector<pc::scaling::Blend> columns = pc::scaling::Blends(shown.w, picture.width);
+            const std::vector<pc::scaling::Blend> rows = pc::scaling::Blends(shown.h, picture.height);
+            const auto most = [](pc::scaling::Blend b) { return b.weight < 128 ? b.first : b.second; };
+            // Each way on its own: along the top row, and down the left column.
+            for (int x = 0; x < shown.w; ++x) {
+                const std::optional<pc::lens::Point> read = pc::lens::PicturePixelAt(p, shown, {shown.x + x, shown.y});
+                ASSERT_TRUE(read);
+                ASSERT_EQ(read->x, most(columns[size_t(x)])) << size.width << "x" << size.height << " at " << x;
+            }
+            for (int y = 0; y < shown.h; ++y) {
+                const std::optional<pc::lens::Point> read = pc::lens::PicturePixelAt(p, shown, {shown.x, shown.y + y});
+                ASSERT_TRUE(read);
+                ASSERT_EQ(read->y, most(rows[size_t(y)])) << size.width << "x" << size.height << " at " << y;
+            }
+        }
     }
 }
 
@@ -222,19 +309,27 @@ TEST(ScalerRepaint, OfChangedRowsEqualsAWholeOne) {
     }
 }
 
-// Where the picture lands: 4:3, whole multiples of its width where they fit, centred.
-TEST(ScalerPictureRect, Is4To3AndIntegerScaledWhereItFits) {
+// Where the picture lands: 4:3, filling the window's height or width, centred; the multiple it
+// is enlarged to before it is brought down to that size.
+TEST(ScalerPictureRect, Fills4To3AndEnlargesToTheNextWholeMultiple) {
     struct Case {
-        int w, h, pictureWidth;
+        int w, h;
         pc::PixelRect expected;
+        int multipleOf640x480;
     };
-    for (Case c : {Case{1280, 960, 640, {0, 0, 1280, 960}}, Case{700, 600, 640, {30, 60, 640, 480}},
-                   Case{600, 700, 640, {0, 125, 600, 450}}, Case{1000, 700, 320, {180, 110, 640, 480}},
-                   Case{1400, 960, 320, {60, 0, 1280, 960}}, Case{333, 250, 640, {0, 0, 332, 249}}}) {
-        const pc::PixelRect r = pc::PictureRect(c.w, c.h, c.pictureWidth);
+    for (Case c : {Case{1280, 960, {0, 0, 1280, 960}, 2}, Case{1024, 768, {0, 0, 1024, 768}, 2},
+                   Case{1000, 700, {33, 0, 933, 700}, 2}, Case{700, 600, {0, 37, 700, 525}, 2},
+                   Case{600, 700, {0, 125, 600, 450}, 1}, Case{1400, 960, {60, 0, 1280, 960}, 2},
+                   Case{1920, 1080, {240, 0, 1440, 1080}, 3}, Case{640, 480, {0, 0, 640, 480}, 1},
+                   Case{333, 250, {0, 0, 332, 249}, 1}}) {
+        const pc::PixelRect r = pc::PictureRect(c.w, c.h);
         EXPECT_EQ(std::vector({r.x, r.y, r.w, r.h}),
                   std::vector({c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
             << c.w << "x" << c.h;
+        if (r.w >= 640) {
+            EXPECT_EQ(pc::scaling::Multiple(r.w, 640), c.multipleOf640x480) << c.w << "x" << c.h;
+            EXPECT_EQ(pc::scaling::Multiple(r.h, 480), c.multipleOf640x480) << c.w << "x" << c.h;
+        }
     }
 }
 

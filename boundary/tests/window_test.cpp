@@ -16,6 +16,8 @@
 #include <SDL_syswm.h>
 
 #include "boundary/formats/png.h"
+#include "boundary/frontends/window_magnifier.h"
+#include "boundary/frontends/window_scaler.h"
 #include "boundary/pc/machine.h"
 #include "boundary/pc/screen.h"
 #include "boundary/pc/text.h"
@@ -686,6 +688,9 @@ struct WindowPicture : Window, ::testing::WithParamInterface<Layout> {
 };
 
 // The window's memory, as the window presents it.
+struct WindowPixels;
+int MismatchesOfScaled(const WindowPixels& px, const SDL_Rect& p, const pc::Image& img, bool text);
+
 struct WindowPixels {
     SDL_Surface* surface;
     explicit WindowPixels(SDL_Window* w) : surface(SDL_GetWindowSurface(w)) {}
@@ -702,9 +707,11 @@ struct WindowPixels {
 };
 
 // Window pixels that do not show the screen as img at p, black around it; the first few are
-// reported. Along an axis that scales by a whole number every window pixel is checked,
-// otherwise the centre of each picture pixel.
+// reported. Scaled by a whole number both ways, every window pixel is checked against the
+// picture pixel under it; between whole multiples, against the scaler's own picture (its
+// mixing is the scaler's tests'), which here shows whether it lands where it should.
 int Mismatches(const WindowPixels& px, const SDL_Rect& p, const pc::Image& img, bool text) {
+    if (p.w % img.width != 0 || p.h % img.height != 0) return MismatchesOfScaled(px, p, img, text);
     const auto samples = [](int from, int length, int source) {
         std::vector<std::pair<int, int>> s;  // window coordinate, picture coordinate
         if (length % source == 0) {
@@ -732,7 +739,26 @@ int Mismatches(const WindowPixels& px, const SDL_Rect& p, const pc::Image& img, 
     return wrong;
 }
 
-TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
+int MismatchesOfScaled(const WindowPixels& px, const SDL_Rect& p, const pc::Image& img, bool text) {
+    uint32_t colours[256] = {};
+    for (size_t i = 0; i < img.palette.size() && i < 256; ++i) colours[i] = pc::lens::Packed(img.palette[i]);
+    std::vector<uint32_t> scaled(size_t(p.w) * size_t(p.h));
+    pc::ScalePicture(img, nullptr, colours, {reinterpret_cast<uint8_t*>(scaled.data()), ptrdiff_t(p.w) * 4},
+                     {0, 0, p.w, p.h});
+    int wrong = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            if (text && x >= 78 * 8 * p.w / 640 && y >= 23 * 16 * p.h / 400) continue;  // the cursor's cell
+            const uint32_t rgb = scaled[size_t(y) * size_t(p.w) + size_t(x)];
+            const uint32_t want = px.Colour({uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+            if (px.At(p.x + x, p.y + y) != want && ++wrong <= 5)
+                ADD_FAILURE() << "window " << p.x + x << "," << p.y + y << " shows " << std::hex
+                              << px.At(p.x + x, p.y + y) << " for " << want;
+        }
+    return wrong;
+}
+
+TEST_P(WindowPicture, IsTheWholeScreenAt4To3FillingTheWindow) {
     const Layout l = GetParam();
     SDL_Window* w = SdlWindow();
     ASSERT_TRUE(w);
@@ -775,11 +801,11 @@ TEST_P(WindowPicture, IsTheWholeScreenAt4To3NearestNeighbourIntegerScaled) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
                          ::testing::Values(Layout{1280, 960, pc::Mode::Vga640x480x16, {0, 0, 1280, 960}},
-                                           Layout{700, 600, pc::Mode::Vga640x480x16, {30, 60, 640, 480}},
-                                           Layout{1000, 700, pc::Mode::Mcga320x200x256, {180, 110, 640, 480}},
+                                           Layout{700, 600, pc::Mode::Vga640x480x16, {0, 37, 700, 525}},
+                                           Layout{1000, 700, pc::Mode::Mcga320x200x256, {33, 0, 933, 700}},
                                            Layout{1400, 960, pc::Mode::Mcga320x200x256, {60, 0, 1280, 960}},
                                            Layout{1280, 960, pc::Mode::Text80x25, {0, 0, 1280, 960}},
-                                           Layout{1000, 700, pc::Mode::Text80x25, {180, 110, 640, 480}}));
+                                           Layout{1000, 700, pc::Mode::Text80x25, {33, 0, 933, 700}}));
 
 TEST(WindowOfAnotherDepth, ShowsThePictureInItsOwnPixels) {
     xsession::VirtualX x("1600x1200x16");

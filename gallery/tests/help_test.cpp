@@ -169,7 +169,8 @@ TEST_P(Help, NamesTheSettingsThatApplyAndTheWindowKeys) {
     }
     EXPECT_EQ(text_.find("RASTERLAB_GRAPHICS") != std::string::npos, GetParam().graphicsUnit);
     EXPECT_NE(text_.find("rasterlab-" + std::string(GetParam().name) + "-N.png"), std::string::npos);
-    for (const char* key : {"F12", "Alt+Enter", "Ctrl+Break", "Alt+M", "Alt+S", "Alt+Up", "Alt+Down", "Alt+P", "Alt+N"})
+    for (const char* key :
+         {"F12", "Alt+Enter", "Ctrl+Break", "Alt+M", "Alt+S", "Alt+Up", "Alt+Down", "Alt+P", "Alt+N", "Alt+R"})
         EXPECT_NE(text_.find(key), std::string::npos) << key;
 }
 
