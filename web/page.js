@@ -98,17 +98,20 @@
     const high = window.innerHeight - (canvas.getBoundingClientRect().top + window.scrollY) - under - parseFloat(layout.paddingBottom);
     return { wide: Math.max(160, wide), high: Math.max(120, high) };
   }
+  // The size itself is the window's rule, worked out by the module; until its runtime is up the
+  // canvas keeps the size the page gave it.
   function fit() {
+    if (!runtimeReady) return;
     const ratio = window.devicePixelRatio || 1;
     const { wide, high } = room();
-    let width = Math.floor(Math.min(wide * ratio, high * ratio * 4 / 3));
-    width -= width % 4;
-    if (canvas.width !== width || canvas.height !== width * 3 / 4) {
+    const width = module._web_fill_width(wide * ratio, high * ratio);
+    const height = module._web_fill_height(wide * ratio, high * ratio);
+    if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
-      canvas.height = width * 3 / 4;
+      canvas.height = height;
     }
     canvas.style.width = width / ratio + 'px';
-    canvas.style.height = width * 3 / 4 / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
     present();
     placeCursor();
   }

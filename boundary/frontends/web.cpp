@@ -656,8 +656,8 @@ EMSCRIPTEN_KEEPALIVE void web_lens(int x, int y) {
     pc::AnswerLens(rgba.data(), lens::Width, lens::GridHeight, readout.c_str(), lens::Gap);
 }
 
-EMSCRIPTEN_KEEPALIVE int web_fit_width(double wide, double high, int pictureWidth) {
-    return pc::FitWidth(wide, high, pictureWidth);
-}
+// The canvas's size in device pixels for the room the page leaves it, as the window fills its own.
+EMSCRIPTEN_KEEPALIVE int web_fill_width(double wide, double high) { return pc::FillingSize(wide, high).w; }
+EMSCRIPTEN_KEEPALIVE int web_fill_height(double wide, double high) { return pc::FillingSize(wide, high).h; }
 
 }  // extern "C"

@@ -28,6 +28,7 @@ void web_lens(int x, int y);
 
 // The canvas's width in device pixels for a room wide by high device pixels, the picture
 // pictureWidth wide: the window's 4:3 fit.
-int web_fit_width(double wide, double high, int pictureWidth);
+int web_fill_width(double wide, double high);
+int web_fill_height(double wide, double high);
 
 }  // extern "C"

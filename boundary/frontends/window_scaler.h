@@ -129,22 +129,22 @@ inline bool SameRows(const Image& a, const Image& b, int first, int end) {
 
 }  // namespace scaling
 
-// The width of the 4:3 picture of a VGA monitor in a room wide by high pixels (the window's,
-// or what the page leaves the canvas): as wide as a whole multiple of the picture's width where
-// the room allows, and a multiple of 4 so that its height is whole.
-inline int FitWidth(double wide, double high, int pictureWidth) {
-    int width = int(std::floor(std::min(wide, high * 4 / 3)));
-    if (pictureWidth > 0 && width >= pictureWidth) width = width / pictureWidth * pictureWidth;
-    width -= width % 4;
-    return width;
+// The 4:3 picture of a VGA monitor filling a room wide by high pixels, its height or its width:
+// the window's, or what the page leaves its canvas (in device pixels, which need not be whole).
+// The scaling is crisp at any size, so the picture is never left at a smaller whole multiple.
+struct PixelSize {
+    int w = 0, h = 0;
+};
+inline PixelSize FillingSize(double wide, double high) {
+    const int roomWidth = int(std::floor(wide)), roomHeight = int(std::floor(high));
+    const int height = std::min(roomHeight, roomWidth * 3 / 4);
+    return {std::min(roomWidth, (height * 4 + 1) / 3), height};
 }
 
-// The 4:3 picture filling a window of the given size, its height or its width, centred: the
-// window's scaling is crisp at any size, so it is never left at a smaller whole multiple.
+// That picture in a window of the given size, centred.
 inline PixelRect PictureRect(int windowWidth, int windowHeight) {
-    const int height = std::min(windowHeight, windowWidth * 3 / 4);
-    const int width = std::min(windowWidth, (height * 4 + 1) / 3);
-    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+    const PixelSize size = FillingSize(windowWidth, windowHeight);
+    return {(windowWidth - size.w) / 2, (windowHeight - size.h) / 2, size.w, size.h};
 }
 
 // The tables of one scaling, a picture's size into a window rectangle's, made once for each.

@@ -334,15 +334,17 @@ TEST(ScalerPictureRect, Fills4To3AndEnlargesToTheNextWholeMultiple) {
 }
 
 // The page asks in device pixels, which need not be whole: the room is cut to whole pixels
-// before the fit.
-TEST(ScalerFitWidth, CutsAFractionalRoomToWholePixelsFirst) {
+// before the fill, and the picture never leaves it.
+TEST(ScalerFillingSize, CutsAFractionalRoomToWholePixelsFirst) {
     struct Case {
         double wide, high;
-        int pictureWidth, expected;
+        int w, h;
     };
-    for (Case c : {Case{639.9, 600, 640, 636}, Case{1300.5, 975.75, 640, 1280}, Case{2000, 480.6, 320, 640},
-                   Case{961.5, 2000, 320, 960}}) {
-        EXPECT_EQ(pc::FitWidth(c.wide, c.high, c.pictureWidth), c.expected) << c.wide << "x" << c.high;
+    for (Case c : {Case{639.9, 600, 639, 479}, Case{1300.5, 975.75, 1300, 975}, Case{2000, 480.6, 640, 480},
+                   Case{961.5, 2000, 960, 720}, Case{1024, 768, 1024, 768}, Case{1170, 2532, 1169, 877}}) {
+        const pc::PixelSize size = pc::FillingSize(c.wide, c.high);
+        EXPECT_EQ(size.w, c.w) << c.wide << "x" << c.high;
+        EXPECT_EQ(size.h, c.h) << c.wide << "x" << c.high;
     }
 }
 
