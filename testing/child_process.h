@@ -5,9 +5,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
+#include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +98,26 @@ private:
     bool reaped_ = false;
     int code_ = -1;
 };
+
+// Whether a process has this number now, read from /proc: nothing is sent to it.
+inline bool ProcessExists(pid_t pid) { return std::filesystem::exists("/proc/" + std::to_string(pid)); }
+
+// Whether any process is in the process group, read from /proc: nothing is sent to them.
+inline bool GroupHasProcesses(pid_t group) {
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+        const size_t name = stat.rfind(')');
+        if (name == std::string::npos) continue;
+        std::istringstream rest(stat.substr(name + 1));
+        std::string state;
+        long parent = 0, itsGroup = 0;
+        if (rest >> state >> parent >> itsGroup && itsGroup == group) return true;
+    }
+    return false;
+}
 
 // A process number that no process has now: a child's, once it has ended and been reaped.
 inline pid_t DeadPid() {

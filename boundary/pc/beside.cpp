@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,8 +39,14 @@ std::optional<pid_t> TemporaryRun(std::string_view entry, std::string_view base)
     return pid_t(std::stol(std::string(pid)));
 }
 
-// Asking with signal 0 sends nothing: it only says whether the process is there.
-bool Dead(pid_t pid) { return pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+// Whether the run that named a temporary is gone, read from /proc: nothing is sent to any
+// process. Without /proc no run counts as gone; a number another process has taken since only
+// keeps the file.
+bool Dead(pid_t pid) {
+    struct stat info {};
+    if (pid <= 0 || pid == getpid() || stat("/proc/self", &info) != 0) return false;
+    return stat(("/proc/" + std::to_string(pid)).c_str(), &info) != 0 && errno == ENOENT;
+}
 
 }  // namespace
 

@@ -132,7 +132,7 @@ TEST_P(WindowStart, EndsAtOnceWithItsExitCodeAndOneLineLeavingNoProcess) {
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(run.EndWithin(5s), GetParam().exitCode);
     EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
-    EXPECT_NE(kill(-run.Pid(), 0), 0) << "a process of the run is left";  // signal 0: only asks
+    EXPECT_FALSE(rasterlab::GroupHasProcesses(run.Pid())) << "a process of the run is left";
     if (terminal >= 0) close(terminal);
 
     const std::string err = rasterlab::ReadFile(dir / "err.txt");

@@ -136,8 +136,29 @@ TEST(ChildProcess, ADeadPidIsNoProcessNow) {
     const pid_t dead = rasterlab::DeadPid();
     EXPECT_GT(dead, 0);
     EXPECT_NE(dead, getpid());
-    EXPECT_EQ(kill(dead, 0), -1) << "a process has it";  // signal 0: only asks
-    EXPECT_EQ(errno, ESRCH);
+    EXPECT_FALSE(rasterlab::ProcessExists(dead)) << "a process has it";
+    EXPECT_TRUE(rasterlab::ProcessExists(getpid()));
+}
+
+TEST(ChildProcess, AGroupWithAProcessInItIsSeenUntilItEnds) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ChildProcess child(fork());
+    if (child.Pid() == 0) {
+        setpgid(0, 0);
+        close(ready[0]);
+        close(ready[1]);  // the group is in place
+        pause();
+        _exit(0);
+    }
+    ASSERT_TRUE(child.Started());
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 0);
+    close(ready[0]);
+    EXPECT_TRUE(rasterlab::GroupHasProcesses(child.Pid()));
+    child.Kill();
+    EXPECT_FALSE(rasterlab::GroupHasProcesses(child.Pid()));
 }
 
 }  // namespace

@@ -19,8 +19,14 @@ before(() => {
   writeFileSync(join(folder, 'index.html'), 'the index\n');
 });
 
+// A signal goes only to a server Node has not yet seen end: once it has ended and been reaped,
+// its process number may be anyone's.
+function stop(child, signal) {
+  if (child.exitCode === null && child.signalCode === null) child.kill(signal);
+}
+
 after(() => {
-  for (const child of started) child.kill('SIGKILL');
+  for (const child of started) stop(child, 'SIGKILL');
   rmSync(folder, { recursive: true, force: true });
 });
 
@@ -28,12 +34,13 @@ after(() => {
 async function startServer() {
   const child = spawn(process.execPath, [serveScript, folder], { stdio: ['ignore', 'pipe', 'inherit'] });
   started.add(child);
-  child.once('exit', () => started.delete(child));
+  const ended = once(child, 'exit');
+  ended.then(() => started.delete(child));
   let said = '';
   for await (const chunk of child.stdout) {
     said += chunk;
     const port = /127\.0\.0\.1:(\d+)\//.exec(said);
-    if (port) return { child, port: Number(port[1]) };
+    if (port) return { child, port: Number(port[1]), ended };
   }
   throw new Error(`the server ended before it listened: ${said}`);
 }
@@ -51,34 +58,34 @@ function get(port, path, agent = false) {
 }
 
 test('a path with a broken percent-encoding gets 400 and the server goes on', async () => {
-  const { child, port } = await startServer();
+  const { child, port, ended } = await startServer();
   const paths = [['/%zz', 400], ['/%', 400], ['/%FF', 400], ['/a%2', 400], ['/%C3%28', 400], ['//', 200]];
   for (const [path, status] of paths) {
     assert.equal((await get(port, path)).status, status, path);
     assert.deepEqual(await get(port, '/'), { status: 200, body: 'the index\n' }, `after ${path}`);
   }
-  child.kill('SIGTERM');
-  await once(child, 'exit');
+  stop(child, 'SIGTERM');
+  await ended;
 });
 
 test('a request line of 100 KB, a long ?script=, is served', async () => {
-  const { child, port } = await startServer();
+  const { child, port, ended } = await startServer();
   const response = await get(port, '/index.html?script=' + 'x'.repeat(100 * 1024));
   assert.deepEqual(response, { status: 200, body: 'the index\n' });
-  child.kill('SIGTERM');
-  await once(child, 'exit');
+  stop(child, 'SIGTERM');
+  await ended;
 });
 
 test('Ctrl+C ends the server at once with idle connections open', async () => {
-  const { child, port } = await startServer();
+  const { child, port, ended } = await startServer();
   // One connection kept alive after its request, one that never sent a request.
   const agent = new http.Agent({ keepAlive: true });
   assert.equal((await get(port, '/', agent)).status, 200);
   const silent = connect(port, '127.0.0.1');
   await once(silent, 'connect');
   const asked = performance.now();
-  child.kill('SIGINT');
-  const [code] = await Promise.race([once(child, 'exit'), new Promise((done) => setTimeout(done, 1000, ['still running']))]);
+  stop(child, 'SIGINT');
+  const [code] = await Promise.race([ended, new Promise((done) => setTimeout(done, 1000, ['still running']))]);
   assert.equal(code, 0);
   assert.ok(performance.now() - asked < 1000);
   agent.destroy();
