@@ -90,17 +90,7 @@ struct WindowProgram : ::testing::Test {
     }
     std::optional<int> End(std::chrono::milliseconds within) { return process.EndWithin(within); }
     bool Running() { return !process.Poll(); }
-    // The window's title once it is expected, or what it is after five seconds.
-    std::string TitleBecomes(const std::string& expected) const {
-        const auto until = std::chrono::steady_clock::now() + 5s;
-        for (;;) {
-            std::string title =
-                xsession::Output({"xdotool", "getwindowname", std::to_string(window)}, {x.Setting()}).value_or("");
-            if (!title.empty() && title.back() == '\n') title.pop_back();
-            if (title == expected || std::chrono::steady_clock::now() > until) return title;
-            poll(nullptr, 0, 20);
-        }
-    }
+    std::string TitleBecomes(const std::string& expected) const { return x.TitleBecomes(window, expected); }
     std::string Errors() const { return rasterlab::ReadFile(scratch / "err.txt"); }
     // Screenshot n of the program (F12): taken at its first look after the key, so once it is
     // there the program has done all it did before it looked.

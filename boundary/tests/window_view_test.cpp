@@ -153,16 +153,7 @@ struct WindowRestart : ::testing::Test {
     }
     void TearDown() override { process.Kill(); }
 
-    std::string TitleBecomes(const std::string& expected) const {
-        const auto until = std::chrono::steady_clock::now() + 5s;
-        for (;;) {
-            std::string title =
-                xsession::Output({"xdotool", "getwindowname", std::to_string(window)}, {x.Setting()}).value_or("");
-            if (!title.empty() && title.back() == '\n') title.pop_back();
-            if (title == expected || std::chrono::steady_clock::now() > until) return title;
-            poll(nullptr, 0, 20);
-        }
-    }
+    std::string TitleBecomes(const std::string& expected) const { return x.TitleBecomes(window, expected); }
     // Screenshot n (F12), taken at the program's first look after the key.
     fs::path Shot(int n) const { return dir / ("rasterlab-circrast-" + std::to_string(n) + ".png"); }
 };

@@ -146,6 +146,17 @@ public:
         return Output(args, {Setting()}).has_value();
     }
 
+    // The window's title once it is expected, or what it is after five seconds.
+    std::string TitleBecomes(XClient::Window window, const std::string& expected) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            std::string title = Output({"xdotool", "getwindowname", std::to_string(window)}, {Setting()}).value_or("");
+            if (!title.empty() && title.back() == '\n') title.pop_back();
+            if (title == expected || std::chrono::steady_clock::now() > until) return title;
+            poll(nullptr, 0, 20);
+        }
+    }
+
     // The window of process pid once it is visible, and focused; nothing when none shows.
     std::optional<XClient::Window> FocusWindow(pid_t pid) {
         const std::optional<XClient::Window> w = client_.ViewableWindowOf(pid, std::chrono::seconds(10));
