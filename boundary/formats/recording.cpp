@@ -135,7 +135,7 @@ Recording::~Recording() {
     RemoveTemporary();
 }
 
-void Recording::PixelWritten(const Screen& s) {
+void Recording::PixelWritten(const Screen& s, int, int, uint8_t) {
     if (++writes_ % step_ != 0) return;
     TakeFrame(s);
     frames_.back().drawn = true;

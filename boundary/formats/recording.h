@@ -31,6 +31,9 @@ struct RecordedArea {
 
 class Recording final : public ScreenWatch {
 public:
+    using Error = RecordingError;
+    using Stopped = RecordingStopped;
+
     // The frames a recording without a step ends with, about, and the most frames of the
     // drawing and of holds any recording keeps, whatever its step: a frame is some kilobytes
     // held until the end.
@@ -57,9 +60,9 @@ public:
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
-    void PixelWritten(const Screen& s) override;
+    void PixelWritten(const Screen& s, int x, int y, uint8_t was) override;
     // Frames follow the pixel writes and the holds; a step shows in the next of them.
-    void Stepped(const Screen&) override {}
+    void Stepped(const Screen&, Change) override {}
     void Waiting(const Screen& s, uint32_t ms) override;
     // Takes the final screen and writes the file; throws RecordingError when it cannot, and
     // RecordingStopped when a stop signal ends the writing. Either way the old file under the

@@ -331,8 +331,8 @@ public:
         PageSlowMotion(slow_.State().c_str(), slow_.On(), slow_.Paused(), double(slow_.Speed()), restartShows_);
     }
 
-    void PixelWritten(const Screen& s) override { Hold(s); }
-    void Stepped(const Screen& s) override { Hold(s); }
+    void PixelWritten(const Screen& s, int, int, uint8_t) override { Hold(s); }
+    void Stepped(const Screen& s, Change) override { Hold(s); }
     void Waiting(const Screen&, uint32_t) override {}
 
 private:

@@ -612,8 +612,8 @@ private:
 
     // Each pixel written and each other step holds the program until slow motion lets it go;
     // holds too short to sleep add up until one is not.
-    void PixelWritten(const Screen& s) override { HoldStep(s); }
-    void Stepped(const Screen& s) override { HoldStep(s); }
+    void PixelWritten(const Screen& s, int, int, uint8_t) override { HoldStep(s); }
+    void Stepped(const Screen& s, Change) override { HoldStep(s); }
     void Waiting(const Screen&, uint32_t) override {}
 
     void HoldStep(const Screen& s) {

@@ -23,7 +23,7 @@ void PutCell(uint8_t ch) {
     const int column = s.cursorColumn, row = s.cursorRow;
     if (s.mode == Mode::Text80x25) {
         s.At(column, row) = Cell{ch, C().attr};
-        s.OneStep();
+        s.OneStep(Change::Text);
         return;
     }
     const Glyph8x16& glyph = Font8x16(ch);
@@ -51,7 +51,7 @@ void ScrollUp() {
         for (int column = 0; column < TextColumns; ++column) s.At(column, row - 1) = s.At(column, row);
     for (int column = 0; column < TextColumns; ++column) s.At(column, TextRows - 1) = Cell{' ', C().attr};
     s.cursorRow = TextRows - 1;
-    s.OneStep();
+    s.OneStep(Change::Text);
 }
 
 void NewLine() {
@@ -164,7 +164,7 @@ void ClrScr() {
     for (Cell& cell : s.text) cell = Cell{' ', C().attr};
     s.cursorColumn = 0;
     s.cursorRow = 0;
-    s.OneStep();
+    s.OneStep(Change::Clear);
 }
 
 void GotoXY(int column, int row) {

@@ -229,7 +229,7 @@ void CloseGraph() {
 void ClearDevice() {
     Screen& s = Canvas();
     std::fill(s.pixels.begin(), s.pixels.end(), uint8_t{0});
-    s.OneStep();
+    s.OneStep(Change::Clear);
     GraphicsDevice& d = Device();
     d.x = d.y = 0;
     Drew();
@@ -251,7 +251,7 @@ uint16_t GetColor() {
 void SetPalette(uint16_t entry, int16_t value) {
     Screen& s = Canvas();
     s.egaPalette[entry & 15] = uint8_t(value & 63);
-    s.OneStep();
+    s.OneStep(Change::Palette);
     Drew();
 }
 
@@ -260,7 +260,7 @@ void SetBkColor(uint16_t colour) {
     GraphicsDevice& d = Device();
     d.background = uint8_t(colour & 15);
     s.egaPalette[0] = s.egaPalette[d.background];
-    s.OneStep();
+    s.OneStep(Change::Palette);
     Drew();
 }
 

@@ -65,7 +65,7 @@ Screen::Screen() {
     text.fill(Cell{});
 }
 
-void Screen::TellWatch() const { watch->PixelWritten(*this); }
+void Screen::TellWatch(int x, int y, uint8_t was) const { watch->PixelWritten(*this, x, y, was); }
 
 void Watches::Add(Screen& s, ScreenWatch* w) {
     if (std::find(all_.begin(), all_.end(), w) == all_.end()) all_.push_back(w);
@@ -80,12 +80,12 @@ void Watches::Remove(Screen& s, ScreenWatch* w) {
 void Watches::Point(Screen& s) { s.watch = all_.empty() ? nullptr : all_.size() == 1 ? all_.front() : this; }
 
 // By index: a watch may remove itself while it is told (the window's slow motion turned off).
-void Watches::PixelWritten(const Screen& s) {
-    for (size_t i = 0; i < all_.size(); ++i) all_[i]->PixelWritten(s);
+void Watches::PixelWritten(const Screen& s, int x, int y, uint8_t was) {
+    for (size_t i = 0; i < all_.size(); ++i) all_[i]->PixelWritten(s, x, y, was);
 }
 
-void Watches::Stepped(const Screen& s) {
-    for (size_t i = 0; i < all_.size(); ++i) all_[i]->Stepped(s);
+void Watches::Stepped(const Screen& s, Change what) {
+    for (size_t i = 0; i < all_.size(); ++i) all_[i]->Stepped(s, what);
 }
 
 void Watches::Waiting(const Screen& s, uint32_t ms) {
@@ -113,7 +113,7 @@ void Screen::SetMode(Mode m) {
             break;
     }
     pixels.assign(size_t(width) * size_t(height), 0);
-    OneStep();
+    OneStep(Change::Clear);
 }
 
 namespace {

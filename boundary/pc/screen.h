@@ -32,14 +32,18 @@ constexpr int TextRows = 25;
 
 struct Screen;
 
+// What a step other than a pixel write changed.
+enum class Change : uint8_t { Text, Clear, Palette, Frame };
+
 // Told of the screen's changes in the order they are made and of the program's waits: to
 // record how it was drawn, or to show it slowly. No watch is set unless one of those was asked
 // for; a watch may hold the program back but never changes what the screen holds.
 struct ScreenWatch {
     virtual ~ScreenWatch() = default;
-    virtual void PixelWritten(const Screen& s) = 0;
+    // The pixel at x, y was written; it held the entry was before.
+    virtual void PixelWritten(const Screen& s, int x, int y, uint8_t was) = 0;
     // A change made as one step: a text write, a clear, a palette entry, a frame of the viewer.
-    virtual void Stepped(const Screen& s) = 0;
+    virtual void Stepped(const Screen& s, Change what) = 0;
     // The program is held ms: a delay, a frame of the viewer; a wait for a key counts as 250 ms.
     virtual void Waiting(const Screen& s, uint32_t ms) = 0;
 };
@@ -64,22 +68,27 @@ struct Screen {
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     uint8_t Pixel(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     void SetPixel(int x, int y, uint8_t c) {
-        pixels[size_t(y) * size_t(width) + size_t(x)] = c;
+        uint8_t& pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
         ++changes;
-        if (watch) [[unlikely]]
-            TellWatch();
+        if (watch) [[unlikely]] {
+            const uint8_t was = pixel;
+            pixel = c;
+            TellWatch(x, y, was);
+            return;
+        }
+        pixel = c;
     }
     // Any change that is not a pixel write and that a watch sees as one step.
-    void OneStep() {
+    void OneStep(Change what) {
         ++changes;
         if (watch) [[unlikely]]
-            watch->Stepped(*this);
+            watch->Stepped(*this, what);
     }
     void Held(uint32_t ms) const {
         if (watch) watch->Waiting(*this, ms);
     }
     // Out of line, so that a pixel write without a watch stays a store and a test.
-    [[gnu::cold, gnu::noinline]] void TellWatch() const;
+    [[gnu::cold, gnu::noinline]] void TellWatch(int x, int y, uint8_t was) const;
     Cell& At(int column, int row) { return text[size_t(row) * TextColumns + size_t(column)]; }
     const Cell& At(int column, int row) const { return text[size_t(row) * TextColumns + size_t(column)]; }
 };
@@ -95,7 +104,7 @@ public:
     // The pixels written make one step; a watch may hold the program back here.
     void Done() {
         s_.watch = watch_;
-        s_.OneStep();
+        s_.OneStep(Change::Text);
     }
 
 private:
@@ -110,8 +119,8 @@ public:
     void Add(Screen& s, ScreenWatch* w);
     void Remove(Screen& s, ScreenWatch* w);
 
-    void PixelWritten(const Screen& s) override;
-    void Stepped(const Screen& s) override;
+    void PixelWritten(const Screen& s, int x, int y, uint8_t was) override;
+    void Stepped(const Screen& s, Change what) override;
     void Waiting(const Screen& s, uint32_t ms) override;
 
 private:

@@ -41,7 +41,7 @@ void PortOut(uint16_t port, uint8_t value) {
         // A register is set when its third component is: one step.
         dac.component = 0;
         ++dac.index;  // wraps from 255 to 0, as the DAC's index does
-        s.OneStep();
+        s.OneStep(Change::Palette);
     }
 }
 
@@ -53,7 +53,7 @@ std::span<uint8_t> VideoMemory() {
 
 void ShowFrame() {
     Screen& s = TheScreen();
-    s.OneStep();  // video memory was written behind the screen's back: the copy is one step
+    s.OneStep(Change::Frame);  // video memory was written behind the screen's back: the copy is one step
     s.Held(ViewerFrameMs);
     TheFrontend().Frame(s);
 }

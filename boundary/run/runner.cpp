@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "boundary/formats/recording.h"
+#include "boundary/formats/trace.h"
 #include "boundary/frontends/headless.h"
 #include "boundary/frontends/slow_motion.h"
 #include "boundary/frontends/window.h"
@@ -46,7 +47,7 @@ struct Refusal {
 };
 
 struct Settings {
-    std::string display, input, snapshots, graphics, record;
+    std::string display, input, snapshots, graphics, record, trace;
     uint64_t recordStep = 0;                                // 0: the recording picks its own
     std::optional<RecordedArea> recordArea = std::nullopt;  // the whole screen
     int64_t slowSpeed = 0;                                  // the window's slow motion from the start; 0: off
@@ -97,8 +98,8 @@ uint32_t RecordHold(const std::string& text) {
 }
 
 Settings ReadSettings() {
-    Settings s{Setting("RASTERLAB_DISPLAY"), Setting("RASTERLAB_INPUT"), Setting("RASTERLAB_SNAPSHOTS"),
-               Setting("RASTERLAB_GRAPHICS"), Setting("RASTERLAB_RECORD")};
+    Settings s{Setting("RASTERLAB_DISPLAY"),  Setting("RASTERLAB_INPUT"),  Setting("RASTERLAB_SNAPSHOTS"),
+               Setting("RASTERLAB_GRAPHICS"), Setting("RASTERLAB_RECORD"), Setting("RASTERLAB_TRACE")};
     if (s.display != "" && s.display != "window" && s.display != "headless")
         throw Refusal{"RASTERLAB_DISPLAY must be window or headless, not " + s.display};
     if (s.graphics != "" && s.graphics != "on" && s.graphics != "off")
@@ -112,13 +113,44 @@ Settings ReadSettings() {
     return s;
 }
 
-std::unique_ptr<Recording> MakeRecording(const Settings& settings) {
-    if (settings.record.empty()) return nullptr;
+// The files a run writes of itself besides the program's own: made before it starts, so that a
+// name that cannot be written refuses the run.
+struct RunFiles {
+    std::unique_ptr<Recording> recording;
+    std::unique_ptr<Trace> trace;
+};
+
+uint64_t ProgramTime() { return TheFrontend().Now(); }
+
+RunFiles MakeRunFiles(const Settings& settings) {
+    RunFiles files;
     try {
-        return std::make_unique<Recording>(settings.record, settings.recordStep, settings.recordArea,
-                                           settings.recordSpeed, settings.recordHoldMs);
-    } catch (const RecordingError& e) {
+        if (!settings.record.empty())
+            files.recording = std::make_unique<Recording>(settings.record, settings.recordStep, settings.recordArea,
+                                                          settings.recordSpeed, settings.recordHoldMs);
+        if (!settings.trace.empty()) files.trace = std::make_unique<Trace>(settings.trace, ProgramTime);
+    } catch (const std::runtime_error& e) {
         throw Refusal{e.what()};
+    }
+    return files;
+}
+
+// A trace hears the notes and sees every step before the view holds the program on it.
+void Watch(RunFiles& files) {
+    Machine& m = TheMachine();
+    if (files.recording) m.watches.Add(m.screen, files.recording.get());
+    if (files.trace) {
+        m.watches.Add(m.screen, files.trace.get());
+        Listen(files.trace.get());
+    }
+}
+
+void Unwatch(RunFiles& files) {
+    Machine& m = TheMachine();
+    if (files.recording) m.watches.Remove(m.screen, files.recording.get());
+    if (files.trace) {
+        m.watches.Remove(m.screen, files.trace.get());
+        StopListening(files.trace.get());
     }
 }
 
@@ -250,21 +282,21 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
     return MakeHeadlessRun(settings, settings.graphics != "off", standardInputOpen);
 }
 
-// The recording is written when the run ends, unless a stop signal ends it (the old file under
-// the name stays); one that cannot be written is said, and the run ends with the code of a lost
-// snapshot.
-int FinishRecording(const ProgramInfo& info, Recording* recording, int code) {
-    if (!recording) return code;
+// A recording or a trace is written when the run ends, unless a stop signal ends it (the old
+// file under the name stays); one that cannot be written is said, and the run ends with the code
+// of a lost snapshot.
+template <class File>
+int FinishFile(const ProgramInfo& info, File* file, int code) {
+    if (!file) return code;
     const bool toldStopped = code == 255 && StopSignal() != 0;  // by the frontend, as it ended the program
-    TheMachine().watches.Remove(TheScreen(), recording);
     try {
-        recording->Finish(TheScreen());
+        file->Finish(TheScreen());
         return code;
-    } catch (const RecordingStopped& e) {
+    } catch (const typename File::Stopped& e) {
         if (!toldStopped) std::cerr << info.name << ": " << StopNotice() << "\n";
         std::cerr << info.name << ": " << e.what() << "\n";
         return 255;
-    } catch (const RecordingError& e) {
+    } catch (const typename File::Error& e) {
         std::cerr << info.name << ": " << e.what() << ", so the run ends with exit code " << UsageError
                   << " instead of " << code << "\n";
         return UsageError;
@@ -273,13 +305,13 @@ int FinishRecording(const ProgramInfo& info, Recording* recording, int code) {
 
 // The run, started again in the same frontend each time the frontend asks (RestartRun), with
 // a fresh machine and a fresh recording.
-int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, const Settings& settings,
-                 std::unique_ptr<Recording> recording, void (*body)()) {
+int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, const Settings& settings, RunFiles files,
+                 void (*body)()) {
     int code;
     for (;;) {
         StartMachine(std::move(frontend));
         TheMachine().graphicsOff = settings.graphics == "off";
-        if (recording) TheMachine().watches.Add(TheScreen(), recording.get());
+        Watch(files);
         try {
             code = RunBody(body);
             break;
@@ -290,17 +322,18 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, co
         } catch (const RestartRun&) {
             frontend = std::move(TheMachine().frontend);
         }
-        if (!recording) continue;
-        TheMachine().watches.Remove(TheScreen(), recording.get());
-        recording.reset();
+        Unwatch(files);
+        files = {};
         try {
-            recording = MakeRecording(settings);
+            files = MakeRunFiles(settings);
         } catch (const Refusal& r) {
             std::cerr << info.name << ": " << r.why << "\n";
             return r.code;
         }
     }
-    code = FinishRecording(info, recording.get(), code);
+    Unwatch(files);
+    code = FinishFile(info, files.recording.get(), code);
+    code = FinishFile(info, files.trace.get(), code);
     std::cout.flush();
     TheMachine().frontend.reset();
     return code;
@@ -350,11 +383,11 @@ int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
     WatchStopSignals();
     Settings settings;
     std::unique_ptr<Frontend> frontend;
-    std::unique_ptr<Recording> recording;
+    RunFiles files;
     try {
         settings = ReadSettings();
         frontend = MakeFrontend(info, settings, standardInputOpen);
-        recording = MakeRecording(settings);
+        files = MakeRunFiles(settings);
     } catch (const Refusal& r) {
         RemoveMadeSnapshotFolder();
         std::cerr << info.name << ": " << r.why << "\n";
@@ -364,7 +397,7 @@ int RunProgram(const ProgramInfo& info, int argc, char** argv, void (*body)()) {
         std::cerr << info.name << ": not enough memory for the input script\n";
         return UsageError;
     }
-    return RunOnMachine(info, std::move(frontend), settings, std::move(recording), body);
+    return RunOnMachine(info, std::move(frontend), settings, std::move(files), body);
 }
 
 }  // namespace pc
