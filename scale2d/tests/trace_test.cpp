@@ -17,6 +17,8 @@ struct Factors {
     double kx, ky;
 };
 
+void PrintTo(const Factors& f, std::ostream* os) { *os << f.kx << " and " << f.ky; }
+
 const Factors FactorCases[] = {{"2\n1.5\n", 2, 1.5}, {"0.5\n0.5\n", 0.5, 0.5}};
 
 // The figure as given, points 1 to 5.
