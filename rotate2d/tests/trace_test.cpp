@@ -59,7 +59,9 @@ TEST_F(Traced, EachPointBeforeAndAfterIsItsTurnAboutTheCentre) {
             const double angle = v["angle"].number;
             EXPECT_NEAR(angle, 0.2, 1e-10);
             // x' = Round(X c - Y s - cx c + cy s + cx), y' = Round(X s + Y c - cx s - cy c + cy).
-            const double X = double(before.first), Y = double(before.second), s = std::sin(angle), c = std::cos(angle);
+            // NOLINTNEXTLINE(readability-identifier-naming): the formula's names
+            const double X = double(before.first), Y = double(before.second);
+            const double s = std::sin(angle), c = std::cos(angle);
             EXPECT_EQ(v["x after"].Whole(), std::lround(X * c - Y * s - Cx * c + Cy * s + Cx));
             EXPECT_EQ(v["y after"].Whole(), std::lround(X * s + Y * c - Cx * s - Cy * c + Cy));
             EXPECT_EQ(point.pixels.count({v["x after"].Whole(), v["y after"].Whole()}), 1u) << "its edge starts there";
