@@ -13,8 +13,8 @@ namespace {
 
 using rasterlab::Json;
 
-uint64_t clock_ms = 0;
-uint64_t Clock() { return clock_ms; }
+uint64_t clockMs = 0;
+uint64_t Clock() { return clockMs; }
 
 struct TraceFile : InTempFolder {
     pc::Screen screen;
@@ -29,7 +29,7 @@ TEST_F(TraceFile, EachStepALineWithTheNoteInForce) {
         pc::Listen(&trace);
         screen.SetPixel(1, 2, 15);  // before any note
         pc::MakeNote("step \"one\"", {{"i", 1}, {"e before", -0.25}, {"interchange", true}, {"code", "0101"}});
-        clock_ms = 14;
+        clockMs = 14;
         screen.SetPixel(1, 2, 15);
         screen.OneStep(pc::Change::Palette);
         pc::EndNotes();
