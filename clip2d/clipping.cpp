@@ -27,7 +27,9 @@ void MarkSides(std::string& code, const Window& w, int32_t x, int32_t y) {
 // The program's own test of a candidate on the window's border: it counts when both ends are
 // outside or the segment straddles that edge (the textbook needs none, it moves an outside end).
 void Accept(SegmentRecord& s, const Window& w, Edge edge, int32_t x, int32_t y) {
-    if (BothOutside(s) || StraddlesEdge(s, w, edge)) AddHit(s, pc::Wrap16(x), pc::Wrap16(y));
+    if (!BothOutside(s) && !StraddlesEdge(s, w, edge)) return;
+    (s.Hit1X == 0 && s.Hit1Y == 0 ? s.Hit1Edge : s.Hit2Edge) = edge;  // the slot AddHit takes
+    AddHit(s, pc::Wrap16(x), pc::Wrap16(y));
 }
 
 // The line through the end points met with each edge, in the order and the forms of the
@@ -87,6 +89,7 @@ bool StraddlesEdge(const SegmentRecord& s, const Window& w, Edge edge) {
         case RightEdge: return straddles(s.X1, w.XMax, s.X2);
         case TopEdge: return straddles(s.Y1, w.YMin, s.Y2);
         case BottomEdge: return straddles(s.Y1, w.YMax, s.Y2);
+        case NoEdge: break;
     }
     return false;
 }
@@ -116,11 +119,35 @@ void ClipSegments(SegmentTable& segments, const Window& w) {
     }
 }
 
+// A hidden segment keeps the class it has.
 void ClassifySegments(SegmentTable& segments) {
-    for (SegmentRecord& s : segments) {
-        const int n = HitCount(s);
-        if (n == 1 || n == 2) s.Visibility = Clipped;
-        else if (s.StartCode == InsideCode && s.EndCode == InsideCode) s.Visibility = WhollyInside;
+    for (SegmentRecord& s : segments)
+        if (const uint8_t c = ClassOf(s); c != Hidden) s.Visibility = c;
+}
+
+uint8_t ClassOf(const SegmentRecord& s) {
+    const int n = HitCount(s);
+    if (n == 1 || n == 2) return Clipped;
+    if (s.StartCode == InsideCode && s.EndCode == InsideCode) return WhollyInside;
+    return Hidden;
+}
+
+const char* EdgeName(Edge edge) {
+    switch (edge) {
+        case LeftEdge: return "left";
+        case RightEdge: return "right";
+        case TopEdge: return "top";
+        case BottomEdge: return "bottom";
+        case NoEdge: break;
+    }
+    return "none";
+}
+
+const char* ClassName(uint8_t visibility) {
+    switch (visibility) {
+        case Clipped: return "clipped";
+        case WhollyInside: return "wholly inside";
+        default: return "hidden";
     }
 }
 

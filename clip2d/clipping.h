@@ -29,6 +29,9 @@ struct Window {
 // Visibility classes.
 constexpr uint8_t Hidden = 0, Clipped = 1, WhollyInside = 2;
 
+// Edges as StraddlesEdge numbers them (not the order of the code positions).
+enum Edge : int { NoEdge = 0, LeftEdge = 1, RightEdge = 2, TopEdge = 3, BottomEdge = 4 };
+
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct SegmentRecord {
     int32_t X1 = 0;
@@ -43,6 +46,8 @@ struct SegmentRecord {
     int32_t Hit1Y = 0;
     int32_t Hit2X = 0;
     int32_t Hit2Y = 0;
+    Edge Hit1Edge = NoEdge;  // the edge each slot's crossing lies on: the notes tell it
+    Edge Hit2Edge = NoEdge;
 };
 // NOLINTEND(readability-identifier-naming)
 
@@ -50,9 +55,6 @@ struct SegmentRecord {
 // segments is its size.
 constexpr int MaxSegments = 10;
 using SegmentTable = std::vector<SegmentRecord>;
-
-// Edges as StraddlesEdge numbers them (not the order of the code positions).
-enum Edge : int { LeftEdge = 1, RightEdge = 2, TopEdge = 3, BottomEdge = 4 };
 
 inline const std::string InsideCode = "0000";
 
@@ -73,6 +75,12 @@ int HitCount(const SegmentRecord& s);
 void ClipSegments(SegmentTable& segments, const Window& w);
 // Visibility of every segment from its crossings and codes.
 void ClassifySegments(SegmentTable& segments);
+// The class ClassifySegments gives the segment.
+uint8_t ClassOf(const SegmentRecord& s);
+
+// Words for the notes: "left", "right", "top", "bottom"; "hidden", "clipped", "wholly inside".
+const char* EdgeName(Edge edge);
+const char* ClassName(uint8_t visibility);
 
 // A line the second picture draws.
 struct Piece {

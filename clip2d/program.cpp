@@ -3,6 +3,7 @@
 #include "boundary/pc/console.h"
 #include "boundary/pc/fixed_width.h"
 #include "boundary/pc/graph.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/text.h"
 #include "clip2d/reader.h"
 
@@ -28,6 +29,55 @@ void DrawWindow(const Window& w) {
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // Every coordinate here came from a 16-bit value.
     pc::Line(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+}
+
+// What the clipping decided for segment number (from 1): in force while its visible part is drawn.
+void NoteClipping(int number, const SegmentRecord& s) {
+    if (!pc::Noting()) return;
+    const bool triviallyVisible = s.StartCode == InsideCode && s.EndCode == InsideCode;
+    const bool rejected = s.CommonCode != InsideCode;
+    const char* const kept = ClassName(ClassOf(s));
+    switch (HitCount(s)) {
+        case 0:
+            pc::MakeNote("segment clipped", {{"segment", number},
+                                             {"start code", s.StartCode},
+                                             {"end code", s.EndCode},
+                                             {"common code", s.CommonCode},
+                                             {"trivially visible", triviallyVisible},
+                                             {"rejected", rejected},
+                                             {"crossings", 0},
+                                             {"class", kept}});
+            break;
+        case 1:
+            pc::MakeNote("segment clipped", {{"segment", number},
+                                             {"start code", s.StartCode},
+                                             {"end code", s.EndCode},
+                                             {"common code", s.CommonCode},
+                                             {"trivially visible", triviallyVisible},
+                                             {"rejected", rejected},
+                                             {"crossings", 1},
+                                             {"hit 1 edge", EdgeName(s.Hit1Edge)},
+                                             {"hit 1 x", s.Hit1X},
+                                             {"hit 1 y", s.Hit1Y},
+                                             {"class", kept}});
+            break;
+        default:
+            pc::MakeNote("segment clipped", {{"segment", number},
+                                             {"start code", s.StartCode},
+                                             {"end code", s.EndCode},
+                                             {"common code", s.CommonCode},
+                                             {"trivially visible", triviallyVisible},
+                                             {"rejected", rejected},
+                                             {"crossings", 2},
+                                             {"hit 1 edge", EdgeName(s.Hit1Edge)},
+                                             {"hit 1 x", s.Hit1X},
+                                             {"hit 1 y", s.Hit1Y},
+                                             {"hit 2 edge", EdgeName(s.Hit2Edge)},
+                                             {"hit 2 x", s.Hit2X},
+                                             {"hit 2 y", s.Hit2Y},
+                                             {"class", kept}});
+            break;
+    }
 }
 
 }  // namespace
@@ -80,12 +130,26 @@ void DrawVisibleParts(const Window& w, const SegmentTable& segments) {
     pc::ClearDevice();
     DrawWindow(w);
     pc::SetColor(Red);
-    for (const SegmentRecord& s : segments)
-        for (const Piece& p : VisibleParts(s)) DrawLine(p.x1, p.y1, p.x2, p.y2);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        NoteClipping(int(i) + 1, segments[i]);
+        for (const Piece& p : VisibleParts(segments[i])) DrawLine(p.x1, p.y1, p.x2, p.y2);
+    }
+    pc::EndNotes();
 }
 
+// Each line is a segment's class at the end, so its note is in force while the line is written.
 void PrintSegmentTable(const SegmentTable& segments) {
-    for (const SegmentRecord& s : segments) pc::WriteLn(TableLine(s));
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const SegmentRecord& s = segments[i];
+        pc::MakeNote("segment class", {{"segment", i + 1},
+                                       {"start code", s.StartCode},
+                                       {"end code", s.EndCode},
+                                       {"common code", s.CommonCode},
+                                       {"class", ClassName(s.Visibility)},
+                                       {"visibility", s.Visibility}});
+        pc::WriteLn(TableLine(s));
+    }
+    pc::EndNotes();
 }
 
 void Program() {
