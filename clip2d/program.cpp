@@ -31,53 +31,25 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     pc::Line(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2));
 }
 
-// What the clipping decided for segment number (from 1): in force while its visible part is drawn.
+// What the clipping decided for segment number (from 1): in force while its visible part is drawn,
+// so a rejected segment, drawing nothing, tells it on its table line. A slot's edge is told only while the slot counts
+// (a crossing at (0, 0) counts as none).
 void NoteClipping(int number, const SegmentRecord& s) {
     if (!pc::Noting()) return;
-    const bool triviallyVisible = s.StartCode == InsideCode && s.EndCode == InsideCode;
-    const bool rejected = s.CommonCode != InsideCode;
-    const char* const kept = ClassName(ClassOf(s));
-    switch (HitCount(s)) {
-        case 0:
-            pc::MakeNote("segment clipped", {{"segment", number},
-                                             {"start code", s.StartCode},
-                                             {"end code", s.EndCode},
-                                             {"common code", s.CommonCode},
-                                             {"trivially visible", triviallyVisible},
-                                             {"rejected", rejected},
-                                             {"crossings", 0},
-                                             {"class", kept}});
-            break;
-        case 1:
-            pc::MakeNote("segment clipped", {{"segment", number},
-                                             {"start code", s.StartCode},
-                                             {"end code", s.EndCode},
-                                             {"common code", s.CommonCode},
-                                             {"trivially visible", triviallyVisible},
-                                             {"rejected", rejected},
-                                             {"crossings", 1},
-                                             {"hit 1 edge", EdgeName(s.Hit1Edge)},
-                                             {"hit 1 x", s.Hit1X},
-                                             {"hit 1 y", s.Hit1Y},
-                                             {"class", kept}});
-            break;
-        default:
-            pc::MakeNote("segment clipped", {{"segment", number},
-                                             {"start code", s.StartCode},
-                                             {"end code", s.EndCode},
-                                             {"common code", s.CommonCode},
-                                             {"trivially visible", triviallyVisible},
-                                             {"rejected", rejected},
-                                             {"crossings", 2},
-                                             {"hit 1 edge", EdgeName(s.Hit1Edge)},
-                                             {"hit 1 x", s.Hit1X},
-                                             {"hit 1 y", s.Hit1Y},
-                                             {"hit 2 edge", EdgeName(s.Hit2Edge)},
-                                             {"hit 2 x", s.Hit2X},
-                                             {"hit 2 y", s.Hit2Y},
-                                             {"class", kept}});
-            break;
-    }
+    const int n = HitCount(s);
+    pc::MakeNote("segment clipped", {{"segment", number},
+                                     {"start code", s.StartCode},
+                                     {"end code", s.EndCode},
+                                     {"common code", s.CommonCode},
+                                     {"trivially visible", s.StartCode == InsideCode && s.EndCode == InsideCode},
+                                     {"crossings", n},
+                                     {"hit 1 edge", n >= 1 ? EdgeName(s.Hit1Edge) : "none"},
+                                     {"hit 1 x", s.Hit1X},
+                                     {"hit 1 y", s.Hit1Y},
+                                     {"hit 2 edge", n >= 2 ? EdgeName(s.Hit2Edge) : "none"},
+                                     {"hit 2 x", s.Hit2X},
+                                     {"hit 2 y", s.Hit2Y},
+                                     {"class", ClassName(ClassOf(s))}});
 }
 
 }  // namespace
@@ -145,6 +117,7 @@ void PrintSegmentTable(const SegmentTable& segments) {
                                        {"start code", s.StartCode},
                                        {"end code", s.EndCode},
                                        {"common code", s.CommonCode},
+                                       {"rejected", s.CommonCode != InsideCode},
                                        {"class", ClassName(s.Visibility)},
                                        {"visibility", s.Visibility}});
         pc::WriteLn(TableLine(s));

@@ -113,6 +113,7 @@ TEST_F(Clip2dExecutable, TraceTellsEachSegmentsCodesCrossingsAndClass) {
         EXPECT_EQ(c["start code"].text, want.startCode);
         EXPECT_EQ(c["end code"].text, want.endCode);
         EXPECT_EQ(c["class"].text, want.className);
+        EXPECT_EQ(c["rejected"].flag, std::string(want.line) == "-10 -10 -5 400");  // the ends share "left"
         if (want.crossings < 0) {
             EXPECT_EQ(clipNotes.count(number), 0u);
             continue;
@@ -122,7 +123,6 @@ TEST_F(Clip2dExecutable, TraceTellsEachSegmentsCodesCrossingsAndClass) {
         EXPECT_EQ(d["end code"].text, want.endCode);
         EXPECT_EQ(d["crossings"].Whole(), want.crossings);
         EXPECT_EQ(d["trivially visible"].flag, want.crossings == 0);
-        EXPECT_FALSE(d["rejected"].flag);
         EXPECT_EQ(d["class"].text, want.className);
     }
     // Worked crossings: the right edge at (200, 269); the right edge at (200, 171) and the
