@@ -49,13 +49,13 @@ const char* SurfaceName(SurfaceFunction f) {
         SurfaceFunction f;
         const char* name;
     };
-    static constexpr Named Names[] = {
+    static constexpr Named names[] = {
         {RippleUp, "RippleUp"},         {RippleDown, "RippleDown"},
         {FastRippleUp, "FastRippleUp"}, {FastRippleDown, "FastRippleDown"},
         {CosProduct, "CosProduct"},     {QuarticSaddle, "QuarticSaddle"},
         {SineProduct, "SineProduct"},
     };
-    for (const Named& n : Names)
+    for (const Named& n : names)
         if (n.f == f) return n.name;
     return "surface";
 }

@@ -215,19 +215,19 @@ TEST(HorizonProgramTest, TheTraceShowsEachColumnsHeightsAgainstItsHorizons) {
     ASSERT_EQ(run.code, 0);
     const std::vector<rasterlab::Json> steps = rasterlab::ReadJsonLines((dir.Path() / "t.jsonl").string());
 
-    constexpr int Column = 320;
+    constexpr int column = 320;
     int16_t lower = 479, upper = 0;
     std::string point;  // the grid point of the last note seen, "row y"
     int points = 0, pixels = 0, expectedPixels = 0;
     for (const rasterlab::Json& step : steps) {
         if (step["change"].text == "clear" && points > 0) break;  // the second surface begins
-        if (step["change"].text != "pixel" || step["x"].Whole() != Column || !step.Has("note")) continue;
+        if (step["change"].text != "pixel" || step["x"].Whole() != column || !step.Has("note")) continue;
         const rasterlab::Json& note = step["note"];
         if (note["what"].text == "axis lines") continue;
         ASSERT_EQ(note["what"].text, "horizon test");
         const rasterlab::Json& v = note["values"];
         ASSERT_EQ(v["surface"].text, "RippleUp");
-        ASSERT_EQ(v["column"].Whole(), Column);
+        ASSERT_EQ(v["column"].Whole(), column);
         const std::string here = std::to_string(v["row"].Whole()) + " " + std::to_string(v["y"].Whole());
         ++pixels;
         if (here == point) continue;  // the second pixel of a point below and above both
