@@ -21,15 +21,10 @@ public:
         // two moves under k = 6, so its order is kept.
         while (y_ > limit) {
             k_ = Add16(k_, 1);
-            if (D_ < 0) {
-                const int16_t d = Wrap16(2 * D_ + 2 * y_ - 1);
-                Make(d <= 0 ? Move::Horizontal : Move::Diagonal);
-            }
-            if (D_ > 0) {
-                const int16_t d = Wrap16(2 * D_ - 2 * x_ - 1);
-                Make(d <= 0 ? Move::Diagonal : Move::Vertical);
-            }
-            if (D_ == 0) Make(Move::Diagonal);
+            // Each test picks its move from the current D (DecisionAt).
+            if (D_ < 0) Make(DecisionAt(x_, y_, D_).move);
+            if (D_ > 0) Make(DecisionAt(x_, y_, D_).move);
+            if (D_ == 0) Make(DecisionAt(x_, y_, D_).move);
         }
         return steps_;
     }
@@ -66,6 +61,29 @@ private:
 }  // namespace
 
 std::vector<Step> QuadrantSteps(int16_t radius) { return Quadrant(radius).Run(); }
+
+Decision DecisionAt(int16_t x, int16_t y,
+                    int16_t D) {  // NOLINT(readability-identifier-naming): the program's own names
+    if (D < 0) {
+        const int16_t d = Wrap16(2 * D + 2 * y - 1);
+        return {"D < 0", d, d <= 0 ? Move::Horizontal : Move::Diagonal};
+    }
+    if (D > 0) {
+        const int16_t d = Wrap16(2 * D - 2 * x - 1);
+        return {"D > 0", d, d <= 0 ? Move::Diagonal : Move::Vertical};
+    }
+    return {"D = 0", std::nullopt, Move::Diagonal};
+}
+
+const char* MoveName(Move move) {
+    switch (move) {
+        case Move::Start: return "start";
+        case Move::Horizontal: return "horizontal";
+        case Move::Diagonal: return "diagonal";
+        case Move::Vertical: return "vertical";
+    }
+    return "";
+}
 
 std::array<Point, 4> Images(const Step& step, Point centre) {
     const Point rightBelow{Add16(centre.x, step.x), Add16(centre.y, step.y)};

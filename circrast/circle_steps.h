@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "boundary/pc/fixed_width.h"
@@ -24,6 +25,18 @@ struct Step {
 
 // The start point and every move of the method, in order.
 std::vector<Step> QuadrantSteps(int16_t radius);
+
+// How the move after a point is chosen: the test its D passes ("D < 0", "D > 0" or "D = 0"),
+// the second decision value d that test works out (none at D = 0) and the move it makes.
+struct Decision {
+    const char* test;
+    std::optional<int16_t> d;
+    Move move;
+};
+Decision DecisionAt(int16_t x, int16_t y, int16_t D);  // NOLINT(readability-identifier-naming): the program's own names
+
+// The word for a move, as a note tells it.
+const char* MoveName(Move move);
 
 using Point = pc::ScreenPoint;
 

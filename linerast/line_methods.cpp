@@ -5,6 +5,7 @@
 #include "boundary/pc/files.h"
 #include "boundary/pc/fixed_width.h"
 #include "boundary/pc/graph.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/real.h"
 #include "boundary/pc/text.h"
 
@@ -44,6 +45,8 @@ std::vector<Step> TraceDda(Segment s, uint8_t colour) {
     double x = X1 + 0.5 * Sign(dx), y = Y1 + 0.5 * Sign(dy);
     for (int i = 1; i <= L; ++i) {
         steps.push_back({x - 320, 240 - y});
+        pc::MakeNote("DDA step",
+                     {{"i", i}, {"x", x}, {"y", y}, {"Round(x)", pc::Round(x)}, {"Round(y)", pc::Round(y)}});
         // The half step is the textbook's offset for truncating; rounding on top of it, as the
         // program did, starts a rightward segment a pixel on and stops a leftward one short.
         Plot(pc::Round(x), pc::Round(y), colour);
@@ -58,9 +61,11 @@ std::vector<Step> TraceStepwise(Segment s, uint16_t colour) {
     std::vector<Step> steps;
     if (X1 == X2) {
         if (Y1 == Y2) {
+            pc::MakeNote("step-by-step: a single point", {{"X", X1}, {"Y", Y1}});
             pc::PutPixel(X1, Y1, colour);
             steps.push_back({double(X1 - 320), double(240 - Y1)});  // the single point's row
         } else {
+            pc::MakeNote("step-by-step: vertical, no slope", {{"X1", X1}, {"X2", X2}});
             pc::OutText("error");
         }
         return steps;
@@ -72,6 +77,7 @@ std::vector<Step> TraceStepwise(Segment s, uint16_t colour) {
     // of a steep segment are what the demo shows against the other two methods.
     for (int X = left; X <= right; ++X) {  // NOLINT(readability-identifier-naming): the program's own names
         steps.push_back({double(X - 320), 240 - y});
+        pc::MakeNote("step-by-step column", {{"X", X}, {"y", y}, {"m", m}, {"Round(y)", pc::Round(y)}});
         Plot(X, pc::Round(y), colour);
         y = y + m;
     }
@@ -91,18 +97,35 @@ std::vector<Step> TraceBresenham(Segment s, uint8_t colour) {
     int16_t e = Wrap16(2 * deltaY - deltaX);
     std::vector<Step> steps;
     // deltaX turns, each plotting before it steps, so the end point (pixel deltaX + 1) is never
-    // drawn: the program's loop as it was, and its table has deltaX rows.
+    // drawn: the program's loop as it was, and its table has deltaX rows. A turn's decision is
+    // worked out before its pixel is set, so the note of the turn tells it with the pixel.
     for (int i = 1; i <= deltaX; ++i) {
+        int16_t nextX = x, nextY = y, nextE = e;
+        int minorSteps = 0;
+        while (nextE >= 0) {
+            if (interchange == 1) nextX = Add16(nextX, s1);
+            else nextY = Add16(nextY, s2);
+            nextE = Wrap16(nextE - 2 * deltaX);
+            ++minorSteps;
+        }
+        if (interchange == 1) nextY = Add16(nextY, s2);
+        else nextX = Add16(nextX, s1);
+        nextE = Wrap16(nextE + 2 * deltaY);
+        pc::MakeNote("Bresenham step", {{"i", i},
+                                        {"x", x},
+                                        {"y", y},
+                                        {"e before", e},
+                                        {"e >= 0", minorSteps > 0},
+                                        {"minor steps", minorSteps},
+                                        {"e after", nextE},
+                                        {"s1", s1},
+                                        {"s2", s2},
+                                        {"interchange", interchange == 1}});
         pc::PutPixel(x, y, colour);
         steps.push_back({double(x - 320), double(240 - y)});
-        while (e >= 0) {
-            if (interchange == 1) x = Add16(x, s1);
-            else y = Add16(y, s2);
-            e = Wrap16(e - 2 * deltaX);
-        }
-        if (interchange == 1) y = Add16(y, s2);
-        else x = Add16(x, s1);
-        e = Wrap16(e + 2 * deltaY);
+        x = nextX;
+        y = nextY;
+        e = nextE;
     }
     return steps;
 }
@@ -129,16 +152,19 @@ void WriteStepTable(const std::string& dosPath, const std::string& title, Segmen
 // The titles keep their Latin p where the program had one.
 void DdaLine(Segment s, uint8_t colour) {
     const std::vector<Step> steps = TraceDda(s, colour);
+    pc::EndNotes();
     WriteStepTable(DdaTable, pc::CP("Цифpовой диффиpенциальный анализатоp:"), s, steps, XPiece::Real);
 }
 
 void StepwiseLine(Segment s, uint16_t colour) {
     const std::vector<Step> steps = TraceStepwise(s, colour);
+    pc::EndNotes();
     WriteStepTable(StepwiseTable, pc::CP("пошаговый алгоритм:"), s, steps, XPiece::Integer);
 }
 
 void BresenhamLine(Segment s, uint8_t colour) {
     const std::vector<Step> steps = TraceBresenham(s, colour);
+    pc::EndNotes();
     WriteStepTable(BresenhamTable, pc::CP("Алгоpитм Бpозенхейма:"), s, steps, XPiece::Real);
 }
 

@@ -2,6 +2,7 @@
 
 #include "boundary/pc/console.h"
 #include "boundary/pc/graph.h"
+#include "boundary/pc/note.h"
 
 namespace seedfill {
 
@@ -33,6 +34,7 @@ void DrawAndFill() {
     pc::SetColor(FillColour);
     DeviceSurface screen;
     SpanFill(screen, BorderColour, FillColour).SeedFill(SeedX, SeedY);
+    pc::EndNotes();
 }
 
 void Program() {

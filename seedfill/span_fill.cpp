@@ -1,6 +1,7 @@
 #include "seedfill/span_fill.h"
 
 #include "boundary/pc/fixed_width.h"
+#include "boundary/pc/note.h"
 
 namespace seedfill {
 
@@ -45,6 +46,16 @@ std::array<SpanFill::Scan, 3> SpanFill::ScansOf(const Seed& seed, Span span) {
 // A call begins: its span is found and painted, and the call waits on the stack with its scans.
 void SpanFill::Begin(const Seed& seed) {
     const Span span = FindSpan(seed.x, seed.y);
+    pc::MakeNote("span found", {{"x", seed.x},
+                                {"y", seed.y},
+                                {"dir", seed.dir},
+                                {"left", span.left},
+                                {"right", span.right},
+                                {"row ahead", Add16(seed.y, seed.dir)},
+                                {"row back", Sub16(seed.y, seed.dir)},
+                                {"parentLeft", seed.parentLeft},
+                                {"parentRight", seed.parentRight},
+                                {"calls waiting", calls_.size()}});
     screen_.Line(span.left, seed.y, span.right, seed.y);
     const std::array<Scan, 3> scans = ScansOf(seed, span);
     calls_.push_back({span, scans, 0, scans[0].from});

@@ -1,8 +1,9 @@
 #include "boundary/pc/note.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace pc {
 
@@ -20,9 +21,13 @@ std::string ValueText(const Note::Value& v) {
         case NoteValue::Kind::Real: break;
     }
     if (!std::isfinite(v.real)) return std::isnan(v.real) ? "nan" : (v.real > 0 ? "inf" : "-inf");
+    // The fewest digits that read back the same (the page's library has no to_chars of a real).
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v.real).ptr;
-    return std::string(digits, end);
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(digits, sizeof digits, "%.*g", precision, v.real);
+        if (std::strtod(digits, nullptr) == v.real) break;
+    }
+    return digits;
 }
 
 std::string NoteLine(const Note& n) {
