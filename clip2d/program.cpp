@@ -32,21 +32,34 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 // What the clipping decided for segment number (from 1): in force while its visible part is drawn,
-// so a rejected segment, drawing nothing, tells it on its table line. A slot's edge is told only while the slot counts
-// (a crossing at (0, 0) counts as none).
+// so a rejected segment, drawing nothing, tells it on its table line. The four crossings in the
+// order they are tried, then the two slots as they are drawn from.
 void NoteClipping(int number, const SegmentRecord& s) {
     if (!pc::Noting()) return;
-    const int n = HitCount(s);
+    const auto& c = s.Candidates;
+    const auto verdict = [&](Edge e) { return VerdictName(c[size_t(e) - 1].verdict); };
+    const auto x = [&](Edge e) { return c[size_t(e) - 1].x; };
+    const auto y = [&](Edge e) { return c[size_t(e) - 1].y; };
     pc::MakeNote("segment clipped", {{"segment", number},
                                      {"start code", s.StartCode},
                                      {"end code", s.EndCode},
                                      {"common code", s.CommonCode},
                                      {"trivially visible", s.StartCode == InsideCode && s.EndCode == InsideCode},
-                                     {"crossings", n},
-                                     {"hit 1 edge", n >= 1 ? EdgeName(s.Hit1Edge) : "none"},
+                                     {"right", verdict(RightEdge)},
+                                     {"right x", x(RightEdge)},
+                                     {"right y", y(RightEdge)},
+                                     {"left", verdict(LeftEdge)},
+                                     {"left x", x(LeftEdge)},
+                                     {"left y", y(LeftEdge)},
+                                     {"top", verdict(TopEdge)},
+                                     {"top x", x(TopEdge)},
+                                     {"top y", y(TopEdge)},
+                                     {"bottom", verdict(BottomEdge)},
+                                     {"bottom x", x(BottomEdge)},
+                                     {"bottom y", y(BottomEdge)},
+                                     {"crossings", HitCount(s)},
                                      {"hit 1 x", s.Hit1X},
                                      {"hit 1 y", s.Hit1Y},
-                                     {"hit 2 edge", n >= 2 ? EdgeName(s.Hit2Edge) : "none"},
                                      {"hit 2 x", s.Hit2X},
                                      {"hit 2 y", s.Hit2Y},
                                      {"class", ClassName(ClassOf(s))}});

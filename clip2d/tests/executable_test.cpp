@@ -65,19 +65,30 @@ TEST_F(Clip2dExecutable, GraphicsOffEndsAtTheFirstDrawing) {
 }
 
 // The trace of the window (0, 0)-(200, 300) and the worked segments: every segment's codes and
-// class at the end, on the table line written for it, and the crossings while its part is drawn.
+// class at the end, on the table line written for it, and, while its part is drawn, the line met
+// with the right, left, top and bottom edge in that order: the point and what became of it.
 struct TracedSegment {
     const char* line;
     const char* startCode;
     const char* endCode;
     const char* className;
-    int crossings;  // -1: nothing drawn, so no note while drawing
+    int hits;  // -1: nothing drawn, so no note while drawing
+    const char* crossings;
 };
 const TracedSegment TracedSegments[] = {
-    {"10 20 300 400", "0000", "0110", "clipped", 1},       {"-50 100 300 200", "0001", "0010", "clipped", 2},
-    {"-10 -10 -5 400", "1001", "0101", "hidden", -1},      {"-50 150 250 150", "0001", "0010", "hidden", -1},
-    {"50 50 150 50", "0000", "0000", "wholly inside", 0},  {"100 200 250 350", "0000", "0110", "clipped", 2},
-    {"50 50 200 100", "0000", "0000", "wholly inside", 0},
+    {"10 20 300 400", "0000", "0110", "clipped", 1,
+     "right 200 269 taken; left 0 7 not crossed; top -5 0 off the window; bottom 224 300 off the window"},
+    {"-50 100 300 200", "0001", "0010", "clipped", 2,
+     "right 200 171 taken; left 0 114 taken; top -400 0 off the window; bottom 650 300 off the window"},
+    {"-10 -10 -5 400", "1001", "0101", "hidden", -1, ""},
+    {"-50 150 250 150", "0001", "0010", "hidden", -1, ""},
+    {"50 50 150 50", "0000", "0000", "wholly inside", 0,
+     "right 0 0 not computed; left 0 0 not computed; top 0 0 not computed; bottom 0 0 not computed"},
+    // Out through the corner: the right and the bottom edge both give it, one slot each.
+    {"100 200 250 350", "0000", "0110", "clipped", 2,
+     "right 200 300 taken; left 0 100 not crossed; top -100 0 off the window; bottom 200 300 taken"},
+    {"50 50 200 100", "0000", "0000", "wholly inside", 0,
+     "right 200 100 not crossed; left 0 33 not crossed; top -100 0 off the window; bottom 800 300 off the window"},
 };
 
 TEST_F(Clip2dExecutable, TraceTellsEachSegmentsCodesCrossingsAndClass) {
@@ -114,31 +125,23 @@ TEST_F(Clip2dExecutable, TraceTellsEachSegmentsCodesCrossingsAndClass) {
         EXPECT_EQ(c["end code"].text, want.endCode);
         EXPECT_EQ(c["class"].text, want.className);
         EXPECT_EQ(c["rejected"].flag, std::string(want.line) == "-10 -10 -5 400");  // the ends share "left"
-        if (want.crossings < 0) {
+        if (want.hits < 0) {
             EXPECT_EQ(clipNotes.count(number), 0u);
             continue;
         }
         const rasterlab::Json& d = clipNotes[number];
         EXPECT_EQ(d["start code"].text, want.startCode);
         EXPECT_EQ(d["end code"].text, want.endCode);
-        EXPECT_EQ(d["crossings"].Whole(), want.crossings);
-        EXPECT_EQ(d["trivially visible"].flag, want.crossings == 0);
+        EXPECT_EQ(d["trivially visible"].flag, want.hits == 0);
+        EXPECT_EQ(d["crossings"].Whole(), want.hits);
         EXPECT_EQ(d["class"].text, want.className);
+        std::string crossings;
+        for (const std::string edge : {"right", "left", "top", "bottom"})
+            crossings += (crossings.empty() ? "" : "; ") + edge + " " + std::to_string(d[edge + " x"].Whole()) + " " +
+                         std::to_string(d[edge + " y"].Whole()) + " " + d[edge].text;
+        EXPECT_EQ(crossings, want.crossings);
     }
-    // Worked crossings: the right edge at (200, 269); the right edge at (200, 171) and the
-    // left at (0, 114); the corner (200, 300) from the right edge and again from the bottom.
-    const auto hit = [&](long long segment, int slot) {
-        const rasterlab::Json& d = clipNotes[segment];
-        const std::string k = "hit " + std::to_string(slot);
-        return d[k + " edge"].text + " " + std::to_string(d[k + " x"].Whole()) + " " +
-               std::to_string(d[k + " y"].Whole());
-    };
-    EXPECT_EQ(hit(1, 1), "right 200 269");
-    EXPECT_EQ(hit(2, 1), "right 200 171");
-    EXPECT_EQ(hit(2, 2), "left 0 114");
-    EXPECT_EQ(hit(6, 1), "right 200 300");
-    EXPECT_EQ(hit(6, 2), "bottom 200 300");
-    EXPECT_EQ(clipPixels[6], 1);    // the single corner point
+    EXPECT_EQ(clipPixels[6], 1);    // the corner, both slots
     EXPECT_EQ(clipPixels[5], 101);  // (50, 50) to (150, 50) whole
 }
 
