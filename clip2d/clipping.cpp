@@ -24,10 +24,21 @@ void MarkSides(std::string& code, const Window& w, int32_t x, int32_t y) {
     if (y > w.YMax) code[1] = '1';
 }
 
-// The program's own test of a candidate on the window's border: it counts when both ends are
-// outside or the segment straddles that edge (the textbook needs none, it moves an outside end).
-void Accept(SegmentRecord& s, const Window& w, Edge edge, int32_t x, int32_t y) {
-    if (BothOutside(s) || StraddlesEdge(s, w, edge)) AddHit(s, pc::Wrap16(x), pc::Wrap16(y));
+// The program's own test of a candidate: on the window's border, and then it counts when both
+// ends are outside or the segment straddles that edge (the textbook needs none, it moves an
+// outside end).
+void Consider(SegmentRecord& s, const Window& w, Edge edge, int32_t x, int32_t y, bool onTheBorder) {
+    Candidate& c = s.Candidates[size_t(edge) - 1];
+    c.x = x;
+    c.y = y;
+    if (!onTheBorder) {
+        c.verdict = Candidate::OffTheWindow;
+    } else if (!BothOutside(s) && !StraddlesEdge(s, w, edge)) {
+        c.verdict = Candidate::NotCrossed;
+    } else {
+        c.verdict = Candidate::Taken;
+        AddHit(s, pc::Wrap16(x), pc::Wrap16(y));
+    }
 }
 
 // The line through the end points met with each edge, in the order and the forms of the
@@ -39,18 +50,18 @@ void FindCrossings(SegmentRecord& s, const Window& w) {
     const double m = Real(Sub32(s.Y2, s.Y1)) / Real(Sub32(s.X2, s.X1));
 
     const int32_t yRight = pc::Round(m * Real(w.XMax) + b);
-    if (Between(w.YMin, yRight, w.YMax)) Accept(s, w, RightEdge, w.XMax, yRight);
+    Consider(s, w, RightEdge, w.XMax, yRight, Between(w.YMin, yRight, w.YMax));
 
     const int32_t yLeft = pc::Round(m * Real(w.XMin) + b);
-    if (Between(w.YMin, yLeft, w.YMax)) Accept(s, w, LeftEdge, w.XMin, yLeft);
+    Consider(s, w, LeftEdge, w.XMin, yLeft, Between(w.YMin, yLeft, w.YMax));
 
     const int32_t topNumerator = Add32(Sub32(Mul32(s.X2, s.Y1), Mul32(s.X1, s.Y2)), Mul32(w.YMin, Sub32(s.X1, s.X2)));
     const int32_t xTop = pc::Round(Real(topNumerator) / Real(Sub32(s.Y1, s.Y2)));
-    if (Between(w.XMin, xTop, w.XMax)) Accept(s, w, TopEdge, xTop, w.YMin);
+    Consider(s, w, TopEdge, xTop, w.YMin, Between(w.XMin, xTop, w.XMax));
 
     const double c = Real(Sub32(Mul32(s.X1, s.Y2), Mul32(s.X2, s.Y1))) / Real(Sub32(s.Y2, s.Y1));
     const int32_t xBottom = pc::Round(Real(w.YMax) * (Real(Sub32(s.X1, s.X2)) / Real(Sub32(s.Y1, s.Y2))) + c);
-    if (Between(w.XMin, xBottom, w.XMax)) Accept(s, w, BottomEdge, xBottom, w.YMax);
+    Consider(s, w, BottomEdge, xBottom, w.YMax, Between(w.XMin, xBottom, w.XMax));
 }
 
 }  // namespace
@@ -116,11 +127,34 @@ void ClipSegments(SegmentTable& segments, const Window& w) {
     }
 }
 
+// A hidden segment keeps the class it has.
 void ClassifySegments(SegmentTable& segments) {
-    for (SegmentRecord& s : segments) {
-        const int n = HitCount(s);
-        if (n == 1 || n == 2) s.Visibility = Clipped;
-        else if (s.StartCode == InsideCode && s.EndCode == InsideCode) s.Visibility = WhollyInside;
+    for (SegmentRecord& s : segments)
+        if (const uint8_t c = ClassOf(s); c != Hidden) s.Visibility = c;
+}
+
+uint8_t ClassOf(const SegmentRecord& s) {
+    const int n = HitCount(s);
+    if (n == 1 || n == 2) return Clipped;
+    if (s.StartCode == InsideCode && s.EndCode == InsideCode) return WhollyInside;
+    return Hidden;
+}
+
+const char* VerdictName(Candidate::Verdict verdict) {
+    switch (verdict) {
+        case Candidate::Taken: return "taken";
+        case Candidate::OffTheWindow: return "off the window";
+        case Candidate::NotCrossed: return "not crossed";
+        case Candidate::NotComputed: break;
+    }
+    return "not computed";
+}
+
+const char* ClassName(uint8_t visibility) {
+    switch (visibility) {
+        case Clipped: return "clipped";
+        case WhollyInside: return "wholly inside";
+        default: return "hidden";
     }
 }
 

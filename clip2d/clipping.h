@@ -10,6 +10,7 @@
 // crossing, a crossing at (0, 0) counts as none).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ struct Window {
 // Visibility classes.
 constexpr uint8_t Hidden = 0, Clipped = 1, WhollyInside = 2;
 
+// Edges as StraddlesEdge numbers them (not the order of the code positions).
+enum Edge : int { LeftEdge = 1, RightEdge = 2, TopEdge = 3, BottomEdge = 4 };
+
+// The line met with one edge as the crossings worked it out: the point, and whether it was taken
+// (stored), lay beyond the window's extent along the edge, or was refused because the segment
+// neither has both ends outside nor straddles the edge. Kept for the notes.
+struct Candidate {
+    enum Verdict : uint8_t { NotComputed, Taken, OffTheWindow, NotCrossed };
+    int32_t x = 0, y = 0;
+    Verdict verdict = NotComputed;
+};
+
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct SegmentRecord {
     int32_t X1 = 0;
@@ -43,6 +56,7 @@ struct SegmentRecord {
     int32_t Hit1Y = 0;
     int32_t Hit2X = 0;
     int32_t Hit2Y = 0;
+    std::array<Candidate, 4> Candidates{};  // by Edge less 1: the crossings worked out
 };
 // NOLINTEND(readability-identifier-naming)
 
@@ -50,9 +64,6 @@ struct SegmentRecord {
 // segments is its size.
 constexpr int MaxSegments = 10;
 using SegmentTable = std::vector<SegmentRecord>;
-
-// Edges as StraddlesEdge numbers them (not the order of the code positions).
-enum Edge : int { LeftEdge = 1, RightEdge = 2, TopEdge = 3, BottomEdge = 4 };
 
 inline const std::string InsideCode = "0000";
 
@@ -73,6 +84,13 @@ int HitCount(const SegmentRecord& s);
 void ClipSegments(SegmentTable& segments, const Window& w);
 // Visibility of every segment from its crossings and codes.
 void ClassifySegments(SegmentTable& segments);
+// The class ClassifySegments gives the segment.
+uint8_t ClassOf(const SegmentRecord& s);
+
+// Words for the notes: "taken", "off the window", "not crossed", "not computed"; "hidden",
+// "clipped", "wholly inside".
+const char* VerdictName(Candidate::Verdict verdict);
+const char* ClassName(uint8_t visibility);
 
 // A line the second picture draws.
 struct Piece {

@@ -3,6 +3,7 @@
 #include "boundary/pc/console.h"
 #include "boundary/pc/fixed_width.h"
 #include "boundary/pc/graph.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/text.h"
 #include "clip2d/reader.h"
 
@@ -28,6 +29,40 @@ void DrawWindow(const Window& w) {
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // Every coordinate here came from a 16-bit value.
     pc::Line(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+}
+
+// What the clipping decided for segment number (from 1): in force while its visible part is drawn,
+// so a rejected segment, drawing nothing, tells it on its table line. The four crossings in the
+// order they are tried, then the two slots as they are drawn from.
+void NoteClipping(int number, const SegmentRecord& s) {
+    if (!pc::Noting()) return;
+    const auto& c = s.Candidates;
+    const auto verdict = [&](Edge e) { return VerdictName(c[size_t(e) - 1].verdict); };
+    const auto x = [&](Edge e) { return c[size_t(e) - 1].x; };
+    const auto y = [&](Edge e) { return c[size_t(e) - 1].y; };
+    pc::MakeNote("segment clipped", {{"segment", number},
+                                     {"start code", s.StartCode},
+                                     {"end code", s.EndCode},
+                                     {"common code", s.CommonCode},
+                                     {"trivially visible", s.StartCode == InsideCode && s.EndCode == InsideCode},
+                                     {"right", verdict(RightEdge)},
+                                     {"right x", x(RightEdge)},
+                                     {"right y", y(RightEdge)},
+                                     {"left", verdict(LeftEdge)},
+                                     {"left x", x(LeftEdge)},
+                                     {"left y", y(LeftEdge)},
+                                     {"top", verdict(TopEdge)},
+                                     {"top x", x(TopEdge)},
+                                     {"top y", y(TopEdge)},
+                                     {"bottom", verdict(BottomEdge)},
+                                     {"bottom x", x(BottomEdge)},
+                                     {"bottom y", y(BottomEdge)},
+                                     {"crossings", HitCount(s)},
+                                     {"hit 1 x", s.Hit1X},
+                                     {"hit 1 y", s.Hit1Y},
+                                     {"hit 2 x", s.Hit2X},
+                                     {"hit 2 y", s.Hit2Y},
+                                     {"class", ClassName(ClassOf(s))}});
 }
 
 }  // namespace
@@ -80,12 +115,27 @@ void DrawVisibleParts(const Window& w, const SegmentTable& segments) {
     pc::ClearDevice();
     DrawWindow(w);
     pc::SetColor(Red);
-    for (const SegmentRecord& s : segments)
-        for (const Piece& p : VisibleParts(s)) DrawLine(p.x1, p.y1, p.x2, p.y2);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        NoteClipping(int(i) + 1, segments[i]);
+        for (const Piece& p : VisibleParts(segments[i])) DrawLine(p.x1, p.y1, p.x2, p.y2);
+    }
+    pc::EndNotes();
 }
 
+// Each line is a segment's class at the end, so its note is in force while the line is written.
 void PrintSegmentTable(const SegmentTable& segments) {
-    for (const SegmentRecord& s : segments) pc::WriteLn(TableLine(s));
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const SegmentRecord& s = segments[i];
+        pc::MakeNote("segment class", {{"segment", i + 1},
+                                       {"start code", s.StartCode},
+                                       {"end code", s.EndCode},
+                                       {"common code", s.CommonCode},
+                                       {"rejected", s.CommonCode != InsideCode},
+                                       {"class", ClassName(s.Visibility)},
+                                       {"visibility", s.Visibility}});
+        pc::WriteLn(TableLine(s));
+    }
+    pc::EndNotes();
 }
 
 void Program() {

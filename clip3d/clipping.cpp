@@ -34,6 +34,7 @@ void SpaceSegment::Clip(const Body& body) {
     const Vec3 d = P2.Base() - p1;
     double tIn = 0;
     double tOut = 1;
+    Crossings = {};
     for (std::size_t i = 0; i < body.Faces.size(); ++i) {
         const Vec3 v = body.Vertex[body.Faces[i][0]].Base();
         const Vec3 n = body.Normal[i].Base();
@@ -43,6 +44,7 @@ void SpaceSegment::Clip(const Body& body) {
         // program passes the face over and leaves that to the middle point.
         if (dn == 0) continue;
         const double t = -(double(wn) / double(dn));
+        (dn > 0 ? Crossings[FacePair[i]].enters : Crossings[FacePair[i]].leaves) = t;
         // Crossings beyond the segment's ends are ignored, not taken as the textbook takes them;
         // the middle point settles what that leaves open.
         if (dn > 0) {

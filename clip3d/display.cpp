@@ -3,6 +3,7 @@
 #include "boundary/pc/console.h"
 #include "boundary/pc/fixed_width.h"
 #include "boundary/pc/graph.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/text.h"
 #include "clip3d/clipping.h"
 
@@ -97,6 +98,30 @@ void Erase(const SpaceSegment& segment) { Draw(segment, EraseColour); }
 
 namespace {
 
+std::string PointWords(const TurnPoint& p) {
+    return std::to_string(p.BaseX) + " " + std::to_string(p.BaseY) + " " + std::to_string(p.BaseZ);
+}
+
+// What the last clipping found and which part the mode keeps, in force while the segment is drawn.
+void NoteSegment(const SpaceSegment& s) {
+    if (!pc::Noting()) return;
+    const char* const kept = !s.Clipped ? "P1 to P2" : s.Inner ? "Q1 to Q2" : "P1 to Q1 and Q2 to P2";
+    const std::array<PairCrossing, 3>& c = s.Crossings;
+    pc::MakeNote("segment clipped", {{"mode", s.Inner ? "inside" : "outside"},
+                                     {"clipped", s.Clipped},
+                                     {"x enters", c[0].enters},
+                                     {"x leaves", c[0].leaves},
+                                     {"y enters", c[1].enters},
+                                     {"y leaves", c[1].leaves},
+                                     {"z enters", c[2].enters},
+                                     {"z leaves", c[2].leaves},
+                                     {"t in", s.TIn},
+                                     {"t out", s.TOut},
+                                     {"Q1", PointWords(s.Q1)},
+                                     {"Q2", PointWords(s.Q2)},
+                                     {"kept", kept}});
+}
+
 void Legend(bool bodyReady) {
     Caption(30, 30, pc::CP("ESC - выход"), 15);
     if (bodyReady) {
@@ -120,7 +145,9 @@ bool Show(Body& body, SpaceSegment& segment, bool bodyReady, bool segmentReady, 
         }
         if (segmentReady) {
             ToScreen(segment);
+            NoteSegment(segment);
             Draw(segment, DrawColour);
+            pc::EndNotes();  // erasing and the box are no decision
         }
         pc::Delay(100);
         if (bodyReady) {

@@ -118,6 +118,7 @@ void SpaceSegment::Reset() {
     Clipped = false;
     TIn = 0;
     TOut = 1;
+    Crossings = {};
 }
 
 void SpaceSegment::Turn(Vec3 delta, Vec3 pivot) {

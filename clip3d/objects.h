@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "clip3d/vec3.h"
 
@@ -37,6 +38,9 @@ constexpr std::array<std::array<uint8_t, 4>, 6> FaceTable = {{
     {0, 4, 7, 3},  // Y = Left.Y
 }};
 
+// The pair of opposite faces each face belongs to: 0 the X faces, 1 the Y faces, 2 the Z faces.
+constexpr std::array<uint8_t, 6> FacePair = {2, 0, 2, 0, 1, 1};
+
 // The box between two opposite corners, with one normal per face (held as a point that turns
 // like the vertices) and the pivot the show turns it about.
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
@@ -52,15 +56,24 @@ struct Body {
 };
 // NOLINTEND(readability-identifier-naming)
 
+// Where a segment met the planes of a pair of opposite faces: the parameter where it runs into
+// the box (across the face whose normal it follows) and the one where it runs out; NaN while
+// not met, as for a pair the segment runs parallel to.
+struct PairCrossing {
+    double enters = std::numeric_limits<double>::quiet_NaN();
+    double leaves = std::numeric_limits<double>::quiet_NaN();
+};
+
 // The segment, with the points where it enters and leaves the box once clipped.
 // NOLINTBEGIN(readability-identifier-naming): upper-case fields keep the program's own names
 struct SpaceSegment {
     TurnPoint P1, P2;
     TurnPoint Q1, Q2;
-    double TIn = 0;        // parameter of Q1: 0 at P1, 1 at P2
-    double TOut = 0;       // parameter of Q2
-    bool Inner = false;    // show the part inside (true) or the parts outside (false)
-    bool Clipped = false;  // the last clipping found a part in the box
+    double TIn = 0;                           // parameter of Q1: 0 at P1, 1 at P2
+    double TOut = 0;                          // parameter of Q2
+    bool Inner = false;                       // show the part inside (true) or the parts outside (false)
+    bool Clipped = false;                     // the last clipping found a part in the box
+    std::array<PairCrossing, 3> Crossings{};  // the last clipping's, by FacePair: the notes tell them
 
     void Init(Vec3 first, Vec3 second);
     // Back to the base positions, unclipped, inner clipping; Q1 and Q2 keep their base.

@@ -4,6 +4,7 @@
 
 #include "boundary/pc/console.h"
 #include "boundary/pc/graph.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/runtime.h"
 #include "boundary/pc/text.h"
 #include "horizon/surfaces.h"
@@ -50,6 +51,7 @@ void Program() {
     for (size_t i = 0; i < Show.size(); ++i) {
         const ShowStep& step = Show[i];
         PlotSurface(view, step.function, step.scaleX, step.scaleY, step.scaleZ);
+        pc::EndNotes();
         pc::OutTextXY(0, 10, pc::CP(step.prompt));
         pc::ReadKey();  // a two-part key is two presses: its second part ends the next wait
         if (i + 1 < Show.size()) pc::ClearDevice();

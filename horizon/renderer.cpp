@@ -4,7 +4,9 @@
 
 #include "boundary/pc/fixed_width.h"
 #include "boundary/pc/graph.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/real.h"
+#include "horizon/surfaces.h"
 
 namespace horizon {
 
@@ -61,6 +63,25 @@ bool Horizons::UpperTest(int16_t column, int16_t height) {
     return true;
 }
 
+namespace {
+// The heights a point is tested against, before the tests enter it. Out of the plot's loop, so
+// that the loop stays as tight without a listener.
+[[gnu::cold, gnu::noinline]] void NoteTest(const char* surface, int32_t x, int32_t y, const ProjectedPoint& p,
+                                           const Horizons& horizons) {
+    const int16_t lower = horizons.Lower(p.column), upper = horizons.Upper(p.column);
+    pc::MakeNote("horizon test", {{"surface", surface},
+                                  {"row", x},
+                                  {"y", y},
+                                  {"column", p.column},
+                                  {"height", p.height},
+                                  {"lower horizon", lower},
+                                  {"upper horizon", upper},
+                                  {"below", p.height < lower},
+                                  {"above", p.height > upper},
+                                  {"visible", p.height < lower || p.height > upper}});
+}
+}  // namespace
+
 std::array<AxisLine, 3> AxisLines(const ViewSettings& view, int16_t maxY) {
     const int16_t ox = view.ScreenOriginX, oy = view.ScreenOriginY;
     const AxisDirections axes = DirectionsOf(view);
@@ -80,6 +101,7 @@ void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real 
     Horizons horizons(maxX, maxY);
     const Surface surface{f, scaleX, scaleY, scaleZ};
     const AxisDirections axes = DirectionsOf(view);
+    const char* const name = SurfaceName(f);
 
     // Front to back. The textbook joins the points by lines and fills the horizons between
     // columns; the program plots points only, and the step of 1 in y makes each grid line of
@@ -89,12 +111,15 @@ void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real 
             const ProjectedPoint p = ProjectPoint(view, axes, surface, int16_t(x), int16_t(y));
             if (p.column <= 0 || p.column > maxX) continue;  // neither plotted nor entered
             // A row off the screen still enters the horizons; the device just draws nothing.
+            if (pc::Noting()) [[unlikely]]
+                NoteTest(name, x, y, p, horizons);
             if (horizons.LowerTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);
             if (horizons.UpperTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);
         }
     }
 
     if (view.DrawAxes) {
+        pc::MakeNote("axis lines", {{"surface", name}});
         for (const AxisLine& a : AxisLines(view, maxY)) pc::Line(a.x1, a.y1, a.x2, a.y2);
     }
 }

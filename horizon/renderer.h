@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
     // column: 0..maxX (the caller skips the others).
     bool LowerTest(int16_t column, int16_t height);
     bool UpperTest(int16_t column, int16_t height);
+    // What the tests compare with, for the notes.
+    int16_t Lower(int16_t column) const { return lower_[std::size_t(column)]; }
+    int16_t Upper(int16_t column) const { return upper_[std::size_t(column)]; }
 
 private:
     std::vector<int16_t> lower_;  // starts at maxY

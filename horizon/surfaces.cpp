@@ -44,4 +44,20 @@ Real QuarticSaddle(Real u, Real v) { return pc::Real48(((Extended(u) * v) * (Ext
 
 Real SineProduct(Real u, Real v) { return pc::Real48((std::sin(Extended(u) * 2) * 0.5L) * std::sin(Extended(v) * 2)); }
 
+const char* SurfaceName(SurfaceFunction f) {
+    struct Named {
+        SurfaceFunction f;
+        const char* name;
+    };
+    static constexpr Named names[] = {
+        {RippleUp, "RippleUp"},         {RippleDown, "RippleDown"},
+        {FastRippleUp, "FastRippleUp"}, {FastRippleDown, "FastRippleDown"},
+        {CosProduct, "CosProduct"},     {QuarticSaddle, "QuarticSaddle"},
+        {SineProduct, "SineProduct"},
+    };
+    for (const Named& n : names)
+        if (n.f == f) return n.name;
+    return "surface";
+}
+
 }  // namespace horizon

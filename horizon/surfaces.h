@@ -14,4 +14,7 @@ Real CosProduct(Real u, Real v);      // cos(u*v)
 Real QuarticSaddle(Real u, Real v);   // u*v*(u - v)*(u + v)
 Real SineProduct(Real u, Real v);     // 0.5*sin(2u)*sin(2v)
 
+// The function's own name ("RippleUp"), for the notes; "surface" for one not of the show.
+const char* SurfaceName(SurfaceFunction f);
+
 }  // namespace horizon

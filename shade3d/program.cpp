@@ -2,6 +2,7 @@
 
 #include "boundary/pc/console.h"
 #include "boundary/pc/keyboard.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/text.h"
 #include "boundary/pc/vga.h"
 
@@ -88,6 +89,7 @@ void Program() {
     do {
         RunFrame(viewer, keyDown, *frameBuffer);
     } while (ReadKeyDown(keyDown, scan::Esc) == 0);
+    pc::EndNotes();
 
     frameBuffer.reset();
     pc::SetVideoMode(0x03);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "boundary/pc/fixed_width.h"
+#include "boundary/pc/note.h"
 
 namespace shade3d {
 
@@ -57,6 +59,32 @@ int16_t EdgeColumn(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t y) {
     return Round16(double(Mul16(Sub16(x1, x0), Sub16(y, y0))) / rows + x0);
 }
 
+// The frame's faces as its note tells them, each as its three vertex indices: those painted in
+// their order with the shade D and the colour of each, and those turned away.
+struct FrameNote {
+    std::string drawn, shades, colours, turnedAway;
+
+    static void Add(std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; }
+    static std::string Corners(const SolidFace& f) {
+        return std::to_string(f.I0) + " " + std::to_string(f.I1) + " " + std::to_string(f.I2);
+    }
+    void Drawn(const SolidFace& f, int16_t shade, uint8_t colour) {
+        Add(drawn, Corners(f));
+        Add(shades, std::to_string(shade));
+        Add(colours, std::to_string(colour));
+    }
+    void TurnedAway(const SolidFace& f) { Add(turnedAway, Corners(f)); }
+    void Make(const LightDirection& light) const {
+        pc::MakeNote("faces painted", {{"drawn", drawn},
+                                       {"shades", shades},
+                                       {"colours", colours},
+                                       {"turned away", turnedAway},
+                                       {"light x", light.x},
+                                       {"light y", light.y},
+                                       {"light z", light.z}});
+    }
+};
+
 }  // namespace
 
 LightDirection AimLight(const LightPosition& light) {
@@ -67,6 +95,8 @@ LightDirection AimLight(const LightPosition& light) {
 
 void DrawSolid(Solid& solid, const LightDirection& light, FrameBuffer& fb) {
     SortFarToNear(solid);
+    const bool noting = pc::Noting();  // the faces are gathered for the frame's note only for a listener
+    FrameNote note;
     for (const SolidFace& face : solid.faces) {
         const SolidVertex& p0 = solid.vertices[size_t(face.I0)];
         const SolidVertex& p1 = solid.vertices[size_t(face.I1)];
@@ -78,11 +108,18 @@ void DrawSolid(Solid& solid, const LightDirection& light, FrameBuffer& fb) {
         const double nz = Sub16(Mul16(e2x, e1y), Mul16(e2y, e1x));
         // Turned away from the viewer: the program tests the normal's z in view space, as for a
         // parallel view, though the picture is in perspective.
-        if (!(nz > 0)) continue;
+        if (!(nz > 0)) {
+            if (noting) note.TurnedAway(face);
+            continue;
+        }
 
-        const auto colour = static_cast<uint8_t>(face.ShadeBase + 20 - Shade(nx, ny, nz, light));
+        const int16_t shade = Shade(nx, ny, nz, light);
+        const auto colour = static_cast<uint8_t>(face.ShadeBase + 20 - shade);
+        if (noting) note.Drawn(face, shade, colour);
         FillTriangle(fb, ProjectVertex(p0), ProjectVertex(p1), ProjectVertex(p2), colour);
     }
+    // The buffer reaches the screen as one step, the frame's, which this note is in force for.
+    if (noting) note.Make(light);
 }
 
 void FillTriangle(FrameBuffer& fb, ScreenPoint a, ScreenPoint b, ScreenPoint c, uint8_t colour) {

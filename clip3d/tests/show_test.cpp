@@ -1,10 +1,14 @@
 // The graphics show run headless end to end, checked on its snapshots.
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 #include "clip3d/display.h"
 #include "clip3d/objects.h"
 #include "clip3d/tests/run_helpers.h"
+#include "testing/json_lines.h"
+#include "testing/program_run.h"
 
 namespace clip3d {
 namespace {
@@ -233,6 +237,58 @@ TEST_F(Clip3dShow, OnlyTheLow16BitsOfACoordinateReachTheScreen) {
     EXPECT_EQ(Row(wrapped, 400, 370, 470), "solid");
     EXPECT_EQ(Pixel(wrapped, 369, 400), Black);
     EXPECT_EQ(Pixel(wrapped, 471, 400), Black);
+}
+
+// The trace of the show after clipping, the box (0,0,0)-(100,100,100): where the segment meets
+// each pair of faces, worked out as -(W.N)/(D.N) with the inward normals (+-10000 on one axis),
+// NaN (null in the trace) for a pair it runs parallel to; what the clipping kept; the mode.
+struct TracedClip {
+    const char* segment;  // the six numbers of menu item 2
+    double xEnters, xLeaves;
+    bool clipped;
+    double tIn, tOut;
+    const char* q1;
+    const char* q2;
+};
+const TracedClip TracedClips[] = {
+    {"-50\n50\n50\n150\n50\n50\n", 0.25, 0.75, true, 0.25, 0.75, "0 50 50", "100 50 50"},
+    {"200\n50\n50\n300\n50\n50\n", -2, -1, false, 0, 1, "200 50 50", "300 50 50"},
+    {"-50\n150\n50\n150\n150\n50\n", 0.25, 0.75, false, 0, 1, "-50 150 50", "150 150 50"},
+};
+
+TEST_F(Clip3dShow, TheTraceTellsWhereTheSegmentEntersAndLeavesEachPairOfFaces) {
+    for (const TracedClip& c : TracedClips) {
+        SCOPED_TRACE(c.segment);
+        std::ofstream(dir / "keys.txt") << "1\n0\n0\n0\n100\n100\n100\n2\n"
+                                        << c.segment << "3\n4\n{wait 250}s{wait 250}{Esc}5\n";
+        ASSERT_EQ(rasterlab::RunBuilt(dir, "clip3d", "RASTERLAB_INPUT=keys.txt RASTERLAB_TRACE=t.jsonl"), 0);
+        std::set<std::string> kept;
+        int notedPixels = 0;
+        for (const rasterlab::Json& step : rasterlab::ReadJsonLines((dir / "t.jsonl").string())) {
+            if (!step.Has("note")) continue;
+            const rasterlab::Json& v = step["note"]["values"];
+            ASSERT_EQ(step["note"]["what"].text, "segment clipped");
+            ASSERT_EQ(step["change"].text, "pixel");
+            EXPECT_EQ(step["entry"].Whole(), Red);  // the segment drawn, not erased
+            ++notedPixels;
+            EXPECT_DOUBLE_EQ(v["x enters"].number, c.xEnters);
+            EXPECT_DOUBLE_EQ(v["x leaves"].number, c.xLeaves);
+            for (const char* parallel : {"y enters", "y leaves", "z enters", "z leaves"})
+                EXPECT_EQ(v[parallel].kind, rasterlab::Json::Kind::Null) << parallel;
+            EXPECT_EQ(v["clipped"].flag, c.clipped);
+            EXPECT_DOUBLE_EQ(v["t in"].number, c.tIn);
+            EXPECT_DOUBLE_EQ(v["t out"].number, c.tOut);
+            EXPECT_EQ(v["Q1"].text, c.q1);
+            EXPECT_EQ(v["Q2"].text, c.q2);
+            kept.insert(v["mode"].text + ": " + v["kept"].text);
+        }
+        EXPECT_GT(notedPixels, 0);
+        // "s" turns to outer clipping only for a segment that has a part in the box.
+        const std::set<std::string> modes = c.clipped ? std::set<std::string>{"inside: Q1 to Q2",
+                                                                              "outside: P1 to Q1 and Q2 to P2"}
+                                                      : std::set<std::string>{"inside: P1 to P2"};
+        EXPECT_EQ(kept, modes);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The program end to end, headless: the seven surfaces in order with their prompts, the keys,
 // the snapshots, the end and the failing graphics start-up.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
@@ -17,6 +19,7 @@
 #include "horizon/program.h"
 #include "horizon/renderer.h"
 #include "horizon/surfaces.h"
+#include "testing/json_lines.h"
 #include "testing/temp_folder.h"
 
 namespace horizon {
@@ -194,6 +197,68 @@ TEST(HorizonProgramTest, TheExecutableRunsTheShowFromAScript) {
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::exists(dir.Path() / "snaps" / "one.png"));
     EXPECT_TRUE(fs::exists(dir.Path() / "snaps" / "end.png"));
+}
+
+// The trace of the first surface in one column: every pixel there carries the note of a visible
+// point of that column, and the horizons the notes compare with are what the heights drawn
+// before left there (lower from GetMaxY, upper from 0), so an invisible point changed nothing.
+TEST(HorizonProgramTest, TheTraceShowsEachColumnsHeightsAgainstItsHorizons) {
+    const rasterlab::TempFolder dir;
+    {
+        std::FILE* f = std::fopen((dir.Path() / "keys.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("xxxxxxx", f);
+        std::fclose(f);
+    }
+    const Executed run = Execute(dir.Path(),
+                                 "RASTERLAB_DISPLAY=headless RASTERLAB_INPUT=keys.txt RASTERLAB_TRACE=t.jsonl");
+    ASSERT_EQ(run.code, 0);
+    const std::vector<rasterlab::Json> steps = rasterlab::ReadJsonLines((dir.Path() / "t.jsonl").string());
+
+    constexpr int column = 320;
+    int16_t lower = 479, upper = 0;
+    std::string point;  // the grid point of the last note seen, "row y"
+    int points = 0, pixels = 0, expectedPixels = 0;
+    for (const rasterlab::Json& step : steps) {
+        if (step["change"].text == "clear" && points > 0) break;  // the second surface begins
+        if (step["change"].text != "pixel" || step["x"].Whole() != column || !step.Has("note")) continue;
+        const rasterlab::Json& note = step["note"];
+        if (note["what"].text == "axis lines") continue;
+        ASSERT_EQ(note["what"].text, "horizon test");
+        const rasterlab::Json& v = note["values"];
+        ASSERT_EQ(v["surface"].text, "RippleUp");
+        ASSERT_EQ(v["column"].Whole(), column);
+        const std::string here = std::to_string(v["row"].Whole()) + " " + std::to_string(v["y"].Whole());
+        ++pixels;
+        if (here == point) continue;  // the second pixel of a point below and above both
+        point = here;
+        ++points;
+        const auto h = int16_t(v["height"].Whole());
+        SCOPED_TRACE("point " + here);
+        EXPECT_EQ(v["lower horizon"].Whole(), lower);
+        EXPECT_EQ(v["upper horizon"].Whole(), upper);
+        EXPECT_EQ(v["below"].flag, h < lower);
+        EXPECT_EQ(v["above"].flag, h > upper);
+        EXPECT_TRUE(v["visible"].flag);
+        EXPECT_EQ(2 * ViewSettings{}.ScreenOriginY - h, step["y"].Whole());  // height is 480 less the row
+        expectedPixels += int(h < lower) + int(h > upper);
+        if (h < lower) lower = h;
+        if (h > upper) upper = h;
+    }
+    EXPECT_GT(points, 10);
+    EXPECT_EQ(pixels, expectedPixels);
+    // The first point of the surface, worked out: grid (-170, -170), height 100, pixel (320, 380).
+    const auto first = std::find_if(steps.begin(), steps.end(), [](const rasterlab::Json& s) { return s.Has("note"); });
+    ASSERT_NE(first, steps.end());
+    EXPECT_EQ((*first)["note"]["values"]["row"].Whole(), -170);
+    EXPECT_EQ((*first)["note"]["values"]["y"].Whole(), -170);
+    EXPECT_EQ((*first)["note"]["values"]["height"].Whole(), 100);
+    EXPECT_EQ((*first)["y"].Whole(), 380);
+    // The prompt is no decision: the last step before the next surface carries no note.
+    const auto clear = std::find_if(first, steps.end(),
+                                    [](const rasterlab::Json& s) { return s["change"].text == "clear"; });
+    ASSERT_NE(clear, steps.end());
+    EXPECT_FALSE((clear - 1)->Has("note"));
 }
 
 TEST(HorizonProgramTest, HelpNamesTheKeysAndSettings) {

@@ -1,8 +1,11 @@
 // The viewer run from scripts, headless: held keys over frames, snapshots, the executable.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "boundary/formats/png.h"
 #include "boundary/frontends/headless.h"
@@ -10,6 +13,7 @@
 #include "boundary/pc/vga.h"
 #include "shade3d/program.h"
 #include "shade3d/tests/fake_display.h"
+#include "testing/json_lines.h"
 #include "testing/program_run.h"
 
 namespace shade3d {
@@ -210,6 +214,58 @@ TEST_F(Executable, ReadsTheScriptFromStandardInput) {
     std::ofstream(dir / "keys.txt") << "{down Esc}{Enter}";
     EXPECT_EQ(Run("", "", "keys.txt"), 0) << Read("err.txt");
     EXPECT_EQ(Read("out.txt"), HelpUtf8());
+}
+
+// The first frame as its note tells it, against the faces worked out for it: painted far to
+// near with their colours, and the shade D of each as its colour family gives it (blue 160,
+// red 80, green 0: D = family + 20 - colour); the other twelve turned away.
+TEST_F(Executable, TheTraceTellsTheFirstFramesFacesAndShades) {
+    struct Painted {
+        const char* corners;
+        int colour, family;
+    };
+    const Painted painted[] = {
+        {"6 7 1", 100, Red},   {"0 6 1", 180, Blue}, {"4 6 0", 33, Green}, {"5 9 10", 71, Green},
+        {"5 10 8", 71, Green}, {"4 9 5", 232, Blue}, {"5 8 6", 201, Blue}, {"4 5 6", 33, Green},
+    };
+    const char* const sorted[] = {"1 7 2",  "2 11 3", "1 2 3",  "10 11 2", "10 2 7",  "1 3 0", "6 7 1",
+                                  "9 3 11", "0 6 1",  "3 4 0",  "8 10 7",  "9 11 10", "6 8 7", "9 4 3",
+                                  "4 6 0",  "5 9 10", "5 10 8", "4 9 5",   "5 8 6",   "4 5 6"};
+    std::string drawn, shades, colours, turnedAway;
+    const auto add = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
+    std::set<int> drawnColours;
+    for (const Painted& p : painted) {
+        add(drawn, p.corners);
+        add(shades, std::to_string(p.family + 20 - p.colour));
+        add(colours, std::to_string(p.colour));
+        drawnColours.insert(p.colour);
+    }
+    for (const char* face : sorted)
+        if (drawn.find(face) == std::string::npos) add(turnedAway, face);
+
+    std::ofstream(dir / "keys.txt") << "{Enter}{frames 1}{snap first}{down Esc}";
+    ASSERT_EQ(Run("RASTERLAB_INPUT=keys.txt RASTERLAB_SNAPSHOTS=. RASTERLAB_TRACE=t.jsonl"), 0) << Read("err.txt");
+    const std::vector<rasterlab::Json> steps = rasterlab::ReadJsonLines((dir / "t.jsonl").string());
+    const auto frame = std::find_if(steps.begin(), steps.end(),
+                                    [](const rasterlab::Json& s) { return s["change"].text == "frame"; });
+    ASSERT_NE(frame, steps.end());
+    ASSERT_TRUE(frame->Has("note"));
+    const rasterlab::Json& v = (*frame)["note"]["values"];
+    EXPECT_EQ((*frame)["note"]["what"].text, "faces painted");
+    EXPECT_EQ(v["drawn"].text, drawn);
+    EXPECT_EQ(v["shades"].text, shades);
+    EXPECT_EQ(v["colours"].text, colours);
+    EXPECT_EQ(v["turned away"].text, turnedAway);
+    EXPECT_EQ(v["light x"].Whole(), -457);
+    EXPECT_EQ(v["light y"].Whole(), 457);
+    EXPECT_EQ(v["light z"].Whole(), -762);
+    // What the frame shows is painted in those colours only: nothing of a face turned away.
+    const pc::Image first = Snapshot("first");
+    std::set<int> shown;
+    for (const uint8_t c : first.index)
+        if (c != WindowBackground && c != 50 && c != 130 && c != 0) shown.insert(c);  // not the marker
+    for (const int c : shown) EXPECT_EQ(drawnColours.count(c), 1u) << c;
+    for (const int c : {33, 71, 232, 201}) EXPECT_EQ(shown.count(c), 1u) << c;  // 100 and 180 lie under nearer faces
 }
 
 }  // namespace
