@@ -105,46 +105,57 @@ struct NamedRecording {
     const char* error;
 };
 
-TEST_F(SpecialFiles, ARecordingWhereNoPlainFileIsIsRefusedAtOnce) {
+// A recording and a trace are the run's own files: each refused alike.
+struct RunFileKind {
+    const char* setting;
+    const char* word;
+};
+const RunFileKind RunFileKinds[] = {{"RASTERLAB_RECORD=", "recording"}, {"RASTERLAB_TRACE=", "trace"}};
+
+TEST_F(SpecialFiles, ARecordingOrATraceWhereNoPlainFileIsIsRefusedAtOnce) {
     fs::create_symlink("pipe", dir / "link.gif");
     fs::create_symlink("/dev/null", dir / "null.gif");
     fs::create_symlink("missing/run.gif", dir / "nowhere.gif");
     const NamedRecording cases[] = {
-        {"pipe", "seedfill: cannot make the recording pipe: it is a named pipe, not a plain file\n"},
-        {"link.gif", "seedfill: cannot make the recording link.gif: it is a named pipe, not a plain file\n"},
-        {"null.gif", "seedfill: cannot make the recording null.gif: it is a device, not a plain file\n"},
-        {"nowhere.gif", "seedfill: cannot make the recording nowhere.gif: No such file or directory\n"},
-        {"snaps", "seedfill: cannot make the recording snaps: Is a directory\n"},
+        {"pipe", "pipe: it is a named pipe, not a plain file\n"},
+        {"link.gif", "link.gif: it is a named pipe, not a plain file\n"},
+        {"null.gif", "null.gif: it is a device, not a plain file\n"},
+        {"nowhere.gif", "nowhere.gif: No such file or directory\n"},
+        {"snaps", "snaps: Is a directory\n"},
     };
     std::ofstream(dir / "script.txt") << "\n";
-    for (const NamedRecording& c : cases) {
-        EXPECT_EQ(Run("seedfill", std::string("RASTERLAB_INPUT=script.txt RASTERLAB_RECORD=") + c.record), 64)
-            << c.record;
-        EXPECT_EQ(Err(), c.error);
-        EXPECT_EQ(Out(), "") << c.record << ": the program never ran";
-        EXPECT_LT(took, AtOnce) << c.record;
+    for (const RunFileKind& kind : RunFileKinds) {
+        for (const NamedRecording& c : cases) {
+            EXPECT_EQ(Run("seedfill", std::string("RASTERLAB_INPUT=script.txt ") + kind.setting + c.record), 64)
+                << c.record;
+            EXPECT_EQ(Err(), std::string("seedfill: cannot make the ") + kind.word + " " + c.error);
+            EXPECT_EQ(Out(), "") << c.record << ": the program never ran";
+            EXPECT_LT(took, AtOnce) << c.record;
+        }
     }
     EXPECT_TRUE(IsPipe("pipe"));
     EXPECT_EQ(Entries(), (std::set<std::string>{"pipe", "link.gif", "null.gif", "nowhere.gif", "snaps", "script.txt",
                                                 "out.txt", "err.txt"}));
 }
 
-// A recording that does not fit on the disk keeps the old one under its name, and the run ends as
-// a run with a lost snapshot does.
-TEST_F(SpecialFiles, ARecordingThatCannotBeWrittenKeepsTheOldOneAndEndsWith64) {
-    std::ofstream(dir / "run.gif") << "the old recording";
+// A recording or a trace that does not fit on the disk keeps the old one under its name, and the
+// run ends as a run with a lost snapshot does.
+TEST_F(SpecialFiles, ARecordingOrATraceThatCannotBeWrittenKeepsTheOldOneAndEndsWith64) {
     std::ofstream(dir / "script.txt") << "\n";
-    int code = 0;
-    {
-        const rasterlab::FileSizeLimit disk(20000);  // far less than the recording, more than the rest
-        code = Run("seedfill", "RASTERLAB_INPUT=script.txt RASTERLAB_RECORD=run.gif");
+    for (const RunFileKind& kind : RunFileKinds) {
+        std::ofstream(dir / "run.gif") << "the old file";
+        int code = 0;
+        {
+            const rasterlab::FileSizeLimit disk(20000);  // far less than the file, more than the rest
+            code = Run("seedfill", std::string("RASTERLAB_INPUT=script.txt ") + kind.setting + "run.gif");
+        }
+        EXPECT_EQ(code, 64) << kind.word;
+        const std::string err = Err();
+        EXPECT_TRUE(err.starts_with(std::string("seedfill: cannot write the ") + kind.word + " run.gif: ")) << err;
+        EXPECT_TRUE(err.ends_with(", so the run ends with exit code 64 instead of 0\n")) << err;
+        EXPECT_EQ(ReadFile(dir / "run.gif"), "the old file");
+        EXPECT_EQ(Entries(), (std::set<std::string>{"pipe", "snaps", "run.gif", "script.txt", "out.txt", "err.txt"}));
     }
-    EXPECT_EQ(code, 64);
-    const std::string err = Err();
-    EXPECT_TRUE(err.starts_with("seedfill: cannot write the recording run.gif: ")) << err;
-    EXPECT_TRUE(err.ends_with(", so the run ends with exit code 64 instead of 0\n")) << err;
-    EXPECT_EQ(ReadFile(dir / "run.gif"), "the old recording");
-    EXPECT_EQ(Entries(), (std::set<std::string>{"pipe", "snaps", "run.gif", "script.txt", "out.txt", "err.txt"}));
 }
 
 // Starts the built program headless in the test's folder, standard output and input on
