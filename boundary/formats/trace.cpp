@@ -80,10 +80,13 @@ std::string PixelChange(int x, int y, uint8_t entry, uint8_t was) {
            ",\"again\":" + (entry == was ? "true" : "false");
 }
 
-std::string StepLine(uint64_t step, uint64_t timeMs, const std::string& change, const std::string& noteJson) {
+std::string StepLine(uint64_t step, uint64_t timeMs, const std::string& change, const std::string& noteJson,
+                     const std::string& passedJson, uint64_t passedLeftOut) {
     std::string line = "{\"step\":" + std::to_string(step) + ",\"time\":" + std::to_string(timeMs) +
                        ",\"change\":" + change;
     if (!noteJson.empty()) line += ",\"note\":" + noteJson;
+    if (!passedJson.empty()) line += ",\"passed\":[" + passedJson + "]";
+    if (passedLeftOut != 0) line += ",\"passed left out\":" + std::to_string(passedLeftOut);
     line += '}';
     return line;
 }
@@ -110,12 +113,31 @@ void Trace::PixelWritten(const Screen& s, int x, int y, uint8_t was) { Add(Pixel
 
 void Trace::Stepped(const Screen&, Change what) { Add(std::string("\"") + ChangeName(what) + '"'); }
 
-void Trace::Noted(const Note& n) { noteJson_ = NoteJson(n); }
+void Trace::Noted(const Note& n) {
+    Pass();
+    noteJson_ = NoteJson(n);
+    noteCarried_ = false;
+}
 
-void Trace::NotesEnded() { noteJson_.clear(); }
+void Trace::NotesEnded() {
+    Pass();
+    noteJson_.clear();
+}
+
+// The note in force goes before a step has carried it: the next step lists it as passed.
+void Trace::Pass() {
+    if (noteCarried_ || noteJson_.empty()) return;
+    if (++passedCount_ > MostPassedNotes) return;
+    if (!passed_.empty()) passed_ += ',';
+    passed_ += noteJson_;
+}
 
 void Trace::Add(const std::string& change) {
-    buffer_ += StepLine(++steps_, now_(), change, noteJson_);
+    const uint64_t leftOut = passedCount_ > MostPassedNotes ? passedCount_ - MostPassedNotes : 0;
+    buffer_ += StepLine(++steps_, now_(), change, noteJson_, passed_, leftOut);
+    passed_.clear();
+    passedCount_ = 0;
+    noteCarried_ = true;
     buffer_ += '\n';
     if (buffer_.size() >= BufferBytes) Flush();
 }

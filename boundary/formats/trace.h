@@ -27,10 +27,16 @@ struct TraceStopped : std::runtime_error {
 // {"step":1,"time":0,"change":"pixel","x":0,"y":0,"entry":15,"was":0,"again":false,
 //  "note":{"what":"Bresenham step","values":{"i":1,"e before":-4}}}
 // Other steps have only "change" ("text", "clear", "palette", "frame") besides the number,
-// the time and the note. No "note" while none is in force.
-std::string StepLine(uint64_t step, uint64_t timeMs, const std::string& change, const std::string& noteJson);
+// the time and the note. No "note" while none is in force. "passed" lists the notes made since
+// the step before that no step carried: decisions that set nothing (a point behind the
+// horizon), each as a note is written; past MostPassedNotes, "passed left out" counts the rest.
+std::string StepLine(uint64_t step, uint64_t timeMs, const std::string& change, const std::string& noteJson,
+                     const std::string& passedJson = "", uint64_t passedLeftOut = 0);
 std::string PixelChange(int x, int y, uint8_t entry, uint8_t was);
 std::string NoteJson(const Note& n);
+
+// No step lists more passed notes than this: a line stays short enough to read.
+constexpr uint64_t MostPassedNotes = 1000;
 
 class Trace final : public ScreenWatch, public NoteListener {
 public:
@@ -56,6 +62,7 @@ public:
 
 private:
     void Add(const std::string& change);
+    void Pass();
     void Flush();
     void RemoveTemporary();
 
@@ -66,7 +73,10 @@ private:
     int writeError_ = 0;  // the first write that failed, its errno
     uint64_t (*now_)();
     uint64_t steps_ = 0;
-    std::string noteJson_;  // the note in force, as written; empty: none
+    std::string noteJson_;     // the note in force, as written; empty: none
+    bool noteCarried_ = true;  // whether a step has carried the note in force
+    std::string passed_;       // the notes no step carried since the step before, comma separated
+    uint64_t passedCount_ = 0;
     std::string buffer_;
 };
 

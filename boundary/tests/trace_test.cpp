@@ -66,6 +66,38 @@ TEST_F(TraceFile, EachStepALineWithTheNoteInForce) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary left beside it";
 }
 
+// A decision that sets nothing (a point behind the horizon) is not lost: the next step lists it.
+TEST_F(TraceFile, NotesNoStepCarriedArePassedWithTheNextStep) {
+    const std::string path = (dir / "t.jsonl").string();
+    {
+        pc::Trace trace(path, Clock);
+        screen.watch = &trace;
+        pc::Listen(&trace);
+        pc::MakeNote("hidden", {{"column", 1}});
+        pc::MakeNote("hidden", {{"column", 2}});
+        pc::MakeNote("seen", {{"column", 3}});
+        screen.SetPixel(3, 0, 15);
+        screen.SetPixel(3, 1, 15);
+        for (int column = 0; column < int(pc::MostPassedNotes) + 5; ++column)
+            pc::MakeNote("hidden", {{"column", column}});
+        pc::EndNotes();
+        screen.OneStep(pc::Change::Text);
+        pc::StopListening(&trace);
+        screen.watch = nullptr;
+        trace.Finish(screen);
+    }
+    const std::vector<Json> steps = rasterlab::ReadJsonLines(path);
+    ASSERT_EQ(steps.size(), 3u);
+    ASSERT_EQ(steps[0]["passed"].list.size(), 2u);
+    EXPECT_EQ(steps[0]["passed"].list[0]["values"]["column"].number, 1);
+    EXPECT_EQ(steps[0]["passed"].list[1]["values"]["column"].number, 2);
+    EXPECT_EQ(steps[0]["note"]["values"]["column"].number, 3);
+    EXPECT_FALSE(steps[1].Has("passed")) << "the note in force was carried, not passed";
+    ASSERT_EQ(steps[2]["passed"].list.size(), pc::MostPassedNotes);
+    EXPECT_EQ(steps[2]["passed left out"].Whole(), 5);
+    EXPECT_FALSE(steps[2].Has("note"));
+}
+
 TEST_F(TraceFile, AFolderUnderTheNameIsRefusedAtOnce) {
     std::filesystem::create_directory(dir / "t.jsonl");
     EXPECT_THROW(pc::Trace((dir / "t.jsonl").string(), Clock), pc::TraceError);
