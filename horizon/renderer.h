@@ -54,6 +54,24 @@ AxisDirections DirectionsOf(const ViewSettings& view);
 int16_t ColumnOffset(const AxisDirections& axes, int16_t x, int16_t y);
 int16_t RowOffset(const AxisDirections& axes, int16_t x, int16_t y);
 
+// The view's grid as a plot walks it, front to back: lines of constant x, each a chain of
+// points in y with their screen offsets from the screen origin. Worked out once for a view:
+// every surface plotted in it lands on the same offsets.
+struct GridPoint {
+    int16_t y;
+    int16_t column, row;
+};
+struct GridLine {
+    int16_t x;
+    std::vector<GridPoint> points;
+};
+std::vector<GridLine> GridOf(const ViewSettings& view);
+
+// A grid coordinate as the surface sees it, held as a Real: u = scaleX * x, or v = scaleY * y.
+Real HeldCoordinate(Real scale, int16_t gridCoordinate);
+// The surface's own part of a point's row: scaleZ * f(u, v), rounded.
+int16_t SurfaceRise(const Surface& surface, Real u, Real v);
+
 // Where a grid point lands: its pixel, and its height (2 * ScreenOriginY minus the row, so
 // larger is higher on the screen).
 struct ProjectedPoint {
@@ -61,6 +79,7 @@ struct ProjectedPoint {
     int16_t row;
     int16_t height;
 };
+ProjectedPoint PlacePoint(const ViewSettings& view, const GridPoint& point, int16_t rise);
 ProjectedPoint ProjectPoint(const ViewSettings& view, const AxisDirections& axes, const Surface& surface, int16_t x,
                             int16_t y);
 
@@ -85,7 +104,10 @@ struct AxisLine {
 };
 std::array<AxisLine, 3> AxisLines(const ViewSettings& view, int16_t maxY);
 
-// Draws one surface (and the axes, if DrawAxes) over what is on the screen.
+// Draws one surface (and the axes, if DrawAxes) over what is on the screen; the grid is the
+// view's, GridOf(view).
+void PlotSurface(const ViewSettings& view, const std::vector<GridLine>& grid, SurfaceFunction f, Real scaleX,
+                 Real scaleY, Real scaleZ);
 void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real scaleY, Real scaleZ);
 
 }  // namespace horizon

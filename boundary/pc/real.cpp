@@ -1,57 +1,69 @@
 #include "boundary/pc/real.h"
 
-#include <cmath>
-#include <limits>
+#include <numbers>
 
-#include "boundary/pc/files.h"
-#include "boundary/pc/machine.h"
+#include "boundary/pc/runtime.h"
 
 namespace pc {
 
 namespace {
 
-// The run time's rounding ends the program when the result leaves the 32-bit range.
-int32_t InRange(long double rounded) {
-    if (!(rounded >= -2147483648.0L && rounded <= 2147483647.0L)) RuntimeError(rte::InvalidFloat);
-    // Already whole: lrint converts it in the current rounding mode, which cannot change it, and
-    // spares the switch of the x87 control word that a truncating conversion makes.
-    return static_cast<int32_t>(std::lrint(rounded));
+// pi/2 in three parts, the first two of 43 bits, so that k times either is exact for the
+// 20-bit quotients below; the third is the rest to the full width.
+constexpr long double HalfPi1 = 0x1.921fb54442cp0L;
+constexpr long double HalfPi2 = 0x1.18469898cc4p-44L;
+constexpr long double HalfPi3 = 0x1.1701b839a252049cp-88L;
+constexpr long double TwoOverPi = 2 / std::numbers::pi_v<long double>;
+constexpr long double QuarterPi = std::numbers::pi_v<long double> / 4;
+constexpr long double ReductionLimit = 0x1p20L;
+
+// x = k * pi/2 + r with |r| about pi/4 at most, k's low two bits the quadrant (Cody and
+// Waite). x - k * HalfPi1 is exact, as both are close; the other parts add their rounding
+// to r's last bit only.
+struct Reduced {
+    long double r;
+    int32_t quadrant;
+};
+Reduced ReduceByHalfPi(long double x) {
+    const long double k = std::rint(x * TwoOverPi);
+    const long double r = ((x - k * HalfPi1) - k * HalfPi2) - k * HalfPi3;
+    return {r, detail::WholeToInt32(k) & 3};
 }
 
-constexpr long double PowerOfTwo(int n) {
-    long double p = 1;
-    for (; n > 0; --n) p *= 2;
-    return p;
-}
-
-// Splitting a long double after the 40 bits of the 6-byte real's significand: the splitter
-// is 2^(bits dropped) + 1. Below the limit its product cannot overflow; above it lies no
-// double.
-constexpr int DroppedBits = std::numeric_limits<long double>::digits - 40;
-constexpr long double Splitter = PowerOfTwo(DroppedBits) + 1;
-constexpr long double SplitLimit = std::numeric_limits<long double>::max() / Splitter;
-static_assert(SplitLimit > std::numeric_limits<double>::max(), "needs a long double wider than a double");
+// Within a quarter of pi of zero, or beyond the reduction's reach (NaN and infinity too), the
+// library's value as it is.
+bool LibraryAsItIs(long double x) { return !(std::fabs(x) >= QuarterPi && std::fabs(x) < ReductionLimit); }
 
 }  // namespace
 
-// Both roundings to nearest even rely on the default rounding mode, which no program changes.
-
 int32_t Round(double v) {
-    return InRange(std::round(v));  // halves away from zero, in any rounding mode
+    const double rounded = std::round(v);  // halves away from zero, in any rounding mode
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) detail::RoundingOutOfRange();
+    return static_cast<int32_t>(rounded);  // already whole: the conversion cannot change it
 }
 
-int32_t RoundHalfEven(long double v) { return InRange(std::rint(v)); }
+void detail::RoundingOutOfRange() { RuntimeError(rte::InvalidFloat); }
 
-double Real48(long double v) {
-    // Zero keeps its sign; NaN, infinity and values beyond every double become what a double
-    // makes of them.
-    if (!std::isnormal(v) || std::fabs(v) > SplitLimit) return static_cast<double>(v);
-    // Veltkamp's splitting: the high part is v rounded to 40 bits, to nearest, ties to even,
-    // in a few operations. A double holds it exactly in its normal range; below that it
-    // becomes a subnormal.
-    const long double scaled = Splitter * v;
-    const long double high = scaled + (v - scaled);
-    return static_cast<double>(high);
+long double Sine(long double x) {
+    if (LibraryAsItIs(x)) return std::sin(x);
+    const auto [r, quadrant] = ReduceByHalfPi(x);
+    switch (quadrant) {
+        case 0: return std::sin(r);
+        case 1: return std::cos(r);
+        case 2: return -std::sin(r);
+        default: return -std::cos(r);
+    }
+}
+
+long double Cosine(long double x) {
+    if (LibraryAsItIs(x)) return std::cos(x);
+    const auto [r, quadrant] = ReduceByHalfPi(x);
+    switch (quadrant) {
+        case 0: return std::cos(r);
+        case 1: return -std::sin(r);
+        case 2: return -std::cos(r);
+        default: return std::sin(r);
+    }
 }
 
 }  // namespace pc

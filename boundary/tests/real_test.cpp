@@ -182,6 +182,43 @@ TEST(RoundHalfEven, ExactHalvesToTheEvenNeighbour) {
     for (const Case& c : cases) EXPECT_EQ(pc::RoundHalfEven(c.value), c.rounded) << c.value;
 }
 
+// The sine and cosine reduce their argument by pi/2 themselves; the library's values come out,
+// to the last bit where all but the last bits of the argument cancel, and within two ulps of the
+// result elsewhere.
+TEST(SineAndCosine, TheLibrarysValuesWhereTheReductionCancels) {
+    const long double pi = std::numbers::pi_v<long double>;
+    const long double cases[] = {pi, pi / 2, -pi, 3 * pi / 2, 1e6L * pi, 710 * pi, 0x1p20L - 1, 0.8L, -2.0L};
+    for (long double x : cases) {
+        EXPECT_EQ(pc::Sine(x), std::sin(x)) << double(x);
+        EXPECT_EQ(pc::Cosine(x), std::cos(x)) << double(x);
+    }
+}
+
+TEST(SineAndCosine, WithinTwoUlpsOfTheLibraryAcrossTheReducedRange) {
+    std::mt19937_64 random(20);
+    std::uniform_real_distribution<double> spread(-0x1p20, 0x1p20);
+    for (int k = 0; k < 20000; ++k) {
+        // 64 significant bits, and small arguments as often as large ones.
+        const long double x = std::ldexp(spread(random) + std::ldexp(spread(random), -40), -(k % 21));
+        const long double sine = std::sin(x), cosine = std::cos(x);
+        EXPECT_LE(std::fabs(pc::Sine(x) - sine), 2 * std::ldexp(1.0L, std::ilogb(sine) - 63)) << double(x);
+        EXPECT_LE(std::fabs(pc::Cosine(x) - cosine), 2 * std::ldexp(1.0L, std::ilogb(cosine) - 63)) << double(x);
+    }
+}
+
+TEST(SineAndCosine, NearZeroAndBeyondTheReductionTheLibrarysOwn) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double cases[] = {0.0L, 1e-30L, 0.78L, -0.78L, 0x1p20L, -0x1p21L, 1e300L};
+    for (long double x : cases) {
+        EXPECT_EQ(pc::Sine(x), std::sin(x)) << double(x);
+        EXPECT_EQ(pc::Cosine(x), std::cos(x)) << double(x);
+    }
+    EXPECT_TRUE(std::signbit(pc::Sine(-0.0L)));
+    EXPECT_TRUE(std::isnan(pc::Sine(inf)));
+    EXPECT_TRUE(std::isnan(pc::Cosine(-inf)));
+    EXPECT_TRUE(std::isnan(pc::Sine(std::numeric_limits<long double>::quiet_NaN())));
+}
+
 // A value that cannot be rounded into 32 bits ends the program with run-time error 207.
 double gOutOfRange;
 bool gHalfEven;

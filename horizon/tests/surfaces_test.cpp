@@ -4,6 +4,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "boundary/pc/real.h"
+#include "horizon/program.h"
+
 namespace horizon {
 namespace {
 
@@ -74,6 +77,60 @@ TEST(HorizonSurfacesTest, EveryValueIsHeldAsAReal) {
             }
         }
     }
+}
+
+// The formulas again with the library's sine and cosine, which reduce every argument themselves.
+using Extended = long double;
+Real LibraryRippleUp(Real u, Real v) {
+    const Extended q = Extended(u) * u + Extended(v) * v;
+    return q == 0 ? 0 : pc::Real48(std::sin(q) / q);
+}
+Real LibraryRippleDown(Real u, Real v) {
+    const Extended q = Extended(u) * u + Extended(v) * v;
+    return q == 0 ? 0 : pc::Real48(-std::sin(q) / q);
+}
+Real LibraryFastRippleUp(Real u, Real v) {
+    const Extended w = (Extended(u) * u + Extended(v) * v) * (Extended(u) * u + Extended(v) * v);
+    return w == 0 ? 0 : pc::Real48(std::sin(w) / w);
+}
+Real LibraryFastRippleDown(Real u, Real v) {
+    const Extended w = (Extended(u) * u + Extended(v) * v) * (Extended(u) * u + Extended(v) * v);
+    return w == 0 ? 0 : pc::Real48(-std::sin(w) / w);
+}
+Real LibraryCosProduct(Real u, Real v) { return pc::Real48(std::cos(Extended(u) * v)); }
+Real LibrarySineProduct(Real u, Real v) {
+    return pc::Real48((std::sin(Extended(u) * 2) * 0.5L) * std::sin(Extended(v) * 2));
+}
+
+// The reduction by pi/2 done here must not move a single value of the show: over every grid
+// point of the seven surfaces, the Real each holds is the library's, and so is every height.
+TEST(HorizonSurfacesTest, EveryValueOfTheShowIsTheOneOfTheLibrarySineAndCosine) {
+    const std::pair<SurfaceFunction, SurfaceFunction> library[] = {
+        {RippleUp, LibraryRippleUp},         {RippleDown, LibraryRippleDown},
+        {FastRippleUp, LibraryFastRippleUp}, {FastRippleDown, LibraryFastRippleDown},
+        {CosProduct, LibraryCosProduct},     {QuarticSaddle, QuarticSaddle},
+        {SineProduct, LibrarySineProduct},
+    };
+    int compared = 0;
+    for (const ShowStep& step : Show) {
+        SurfaceFunction reference = nullptr;
+        for (const auto& [f, withLibrary] : library) {
+            if (f == step.function) reference = withLibrary;
+        }
+        ASSERT_NE(reference, nullptr);
+        const Surface ours{step.function, step.scaleX, step.scaleY, step.scaleZ};
+        const Surface theirs{reference, step.scaleX, step.scaleY, step.scaleZ};
+        for (const GridLine& line : GridOf(ViewSettings{})) {
+            const Real u = HeldCoordinate(step.scaleX, line.x);
+            for (const GridPoint& point : line.points) {
+                const Real v = HeldCoordinate(step.scaleY, point.y);
+                ASSERT_EQ(step.function(u, v), reference(u, v)) << "(" << u << ", " << v << ")";
+                ASSERT_EQ(SurfaceRise(ours, u, v), SurfaceRise(theirs, u, v));
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 7 * 69 * 341);
 }
 
 }  // namespace
