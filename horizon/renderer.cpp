@@ -17,10 +17,10 @@ using pc::Wrap16;
 // Exact halves go to the even neighbour in this program alone, not away from zero as in the
 // others: the pixels of its pictures depend on it. Beyond 32 bits the rounding ends the program
 // with its run-time error.
-int16_t Round(long double v) { return Wrap16(pc::RoundHalfEven(v)); }
+int16_t Round(pc::Extended v) { return Wrap16(pc::RoundHalfEven(v)); }
 
 AxisDirections DirectionsOf(const ViewSettings& view) {
-    const long double ax = view.AxisAngleX, ay = view.AxisAngleY;
+    const pc::Extended ax = view.AxisAngleX, ay = view.AxisAngleY;
     return {pc::Cosine(ax), pc::Sine(ax), pc::Cosine(ay), pc::Sine(ay)};
 }
 
@@ -44,12 +44,10 @@ std::vector<GridLine> GridOf(const ViewSettings& view) {
     return grid;
 }
 
-Real HeldCoordinate(Real scale, int16_t gridCoordinate) {
-    return pc::Real48(static_cast<long double>(scale) * gridCoordinate);
-}
+Real HeldCoordinate(Real scale, int16_t gridCoordinate) { return pc::Real48(pc::Extended(scale) * gridCoordinate); }
 
 int16_t SurfaceRise(const Surface& surface, Real u, Real v) {
-    return Round(static_cast<long double>(surface.f(u, v)) * surface.scaleZ);
+    return Round(pc::Extended(surface.f(u, v)) * surface.scaleZ);
 }
 
 ProjectedPoint PlacePoint(const ViewSettings& view, const GridPoint& point, int16_t rise) {
@@ -93,6 +91,25 @@ std::array<AxisLine, 3> AxisLines(const ViewSettings& view, int16_t maxY) {
     }};
 }
 
+namespace {
+// One grid line of a surface, its points plotted and entered into the horizons. A function of its
+// own, with no object to destroy: in the page, a call made where one would be destroyed on an
+// exception goes out to JavaScript and back, and these are the show's most frequent calls (not
+// inlined, for that).
+[[gnu::noinline]] void PlotLine(const ViewSettings& view, const Surface& surface, const GridLine& line,
+                                Horizons& horizons, int16_t maxX) {
+    const Real u = HeldCoordinate(surface.scaleX, line.x);
+    for (const GridPoint& point : line.points) {
+        const int16_t rise = SurfaceRise(surface, u, HeldCoordinate(surface.scaleY, point.y));
+        const ProjectedPoint p = PlacePoint(view, point, rise);
+        if (p.column <= 0 || p.column > maxX) continue;  // neither plotted nor entered
+        // A row off the screen still enters the horizons; the device just draws nothing.
+        if (horizons.LowerTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);
+        if (horizons.UpperTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);
+    }
+}
+}  // namespace
+
 void PlotSurface(const ViewSettings& view, const std::vector<GridLine>& grid, SurfaceFunction f, Real scaleX,
                  Real scaleY, Real scaleZ) {
     const int16_t maxX = pc::GetMaxX();
@@ -103,17 +120,7 @@ void PlotSurface(const ViewSettings& view, const std::vector<GridLine>& grid, Su
     // Front to back. The textbook joins the points by lines and fills the horizons between
     // columns; the program plots points only, and the step of 1 in y makes each grid line of
     // constant x a chain of neighbouring pixels.
-    for (const GridLine& line : grid) {
-        const Real u = HeldCoordinate(scaleX, line.x);
-        for (const GridPoint& point : line.points) {
-            const int16_t rise = SurfaceRise(surface, u, HeldCoordinate(scaleY, point.y));
-            const ProjectedPoint p = PlacePoint(view, point, rise);
-            if (p.column <= 0 || p.column > maxX) continue;  // neither plotted nor entered
-            // A row off the screen still enters the horizons; the device just draws nothing.
-            if (horizons.LowerTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);
-            if (horizons.UpperTest(p.column, p.height)) pc::PutPixel(p.column, p.row, White);
-        }
-    }
+    for (const GridLine& line : grid) PlotLine(view, surface, line, horizons, maxX);
 
     if (view.DrawAxes) {
         for (const AxisLine& a : AxisLines(view, maxY)) pc::Line(a.x1, a.y1, a.x2, a.y2);

@@ -7,15 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "boundary/pc/real.h"
+
 namespace horizon {
 
 // The program's real type: a double holding a value with the 40-bit significand of the 6-byte
-// real, as pc::Real48 rounds it. Formulas themselves are evaluated in long double.
+// real, as pc::Real48 rounds it. Formulas themselves are evaluated in extended precision.
 using Real = double;
 
 // The program's Round: to the nearest integer, exact halves to the even neighbour, kept to
 // 16 bits (wrapping).
-int16_t Round(long double v);
+int16_t Round(pc::Extended v);
 
 // z = f(u, v); no state, no side effects.
 using SurfaceFunction = Real (*)(Real u, Real v);
@@ -46,7 +48,7 @@ struct ViewSettings {
 // The axes' screen directions in extended precision, as the rounding then sees them: worked out
 // once for a view, every grid point needs them.
 struct AxisDirections {
-    long double cosX, sinX, cosY, sinY;
+    pc::Extended cosX, sinX, cosY, sinY;
 };
 AxisDirections DirectionsOf(const ViewSettings& view);
 

@@ -5,7 +5,7 @@
 namespace horizon {
 
 namespace {
-using Extended = long double;
+using pc::Extended;
 
 Extended SquaredRadius(Real u, Real v) { return Extended(u) * u + Extended(v) * v; }
 }  // namespace
@@ -40,6 +40,6 @@ Real CosProduct(Real u, Real v) { return pc::Real48(pc::Cosine(Extended(u) * v))
 
 Real QuarticSaddle(Real u, Real v) { return pc::Real48(((Extended(u) * v) * (Extended(u) - v)) * (Extended(u) + v)); }
 
-Real SineProduct(Real u, Real v) { return pc::Real48((pc::Sine(Extended(u) * 2) * 0.5L) * pc::Sine(Extended(v) * 2)); }
+Real SineProduct(Real u, Real v) { return pc::Real48((pc::Sine(Extended(u) * 2) * 0.5) * pc::Sine(Extended(v) * 2)); }
 
 }  // namespace horizon

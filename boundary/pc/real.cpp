@@ -34,6 +34,69 @@ Reduced ReduceByHalfPi(long double x) {
 // library's value as it is.
 bool LibraryAsItIs(long double x) { return !(std::fabs(x) >= QuarterPi && std::fabs(x) < ReductionLimit); }
 
+// The same for the pair of doubles: pi/2 in parts of 31, 32 and 53 bits, k times the first two
+// exact for 20-bit k, and the sums of the pairs good to about 2^-104.
+constexpr double PairHalfPi1 = 0x1.921fb544p0;
+constexpr double PairHalfPi2 = 0x1.0b4611a6p-34;
+constexpr double PairHalfPi3 = 0x1.3198a2e037073p-69;
+constexpr double PairTwoOverPi = 0x1.45f306dc9c883p-1;
+
+struct ReducedPair {
+    DoubleDouble r;
+    int32_t quadrant;
+};
+ReducedPair ReduceByHalfPi(const DoubleDouble& x) {
+    const double k = std::rint(x.hi * PairTwoOverPi);
+    const DoubleDouble r = ((x - k * PairHalfPi1) - k * PairHalfPi2) - detail::TwoProduct(k, PairHalfPi3);
+    return {r, static_cast<int32_t>(k) & 3};
+}
+
+// Taylor's series for |r| <= about pi/4: the first terms in pairs, the rest, below 2^-18 of the
+// value, in doubles, which leaves an error near 2^-72 of it.
+DoubleDouble SineNearZero(const DoubleDouble& r) {
+    const DoubleDouble s = r * r;
+    const double t = s.hi;
+    const double tail = 0x1.71de3a556c734p-19 +
+                        t * (-0x1.ae64567f544e4p-26 +
+                             t * (0x1.6124613a86d09p-33 +
+                                  t * (-0x1.ae7f3e733b81fp-41 +
+                                       t * (0x1.952c77030ad4ap-49 +
+                                            t * (-0x1.2f49b46814157p-57 + t * 0x1.71b8ef6dcf572p-66)))));
+    DoubleDouble p = DoubleDouble(-0x1.a01a01a01a01ap-13, -0x1.a01a01a01a01ap-73) + s * tail;  // -1/7!
+    p = DoubleDouble(0x1.1111111111111p-7, 0x1.1111111111111p-63) + s * p;                     // 1/5!
+    p = DoubleDouble(-0x1.5555555555555p-3, -0x1.5555555555555p-57) + s * p;                   // -1/3!
+    return r + (r * s) * p;
+}
+
+DoubleDouble CosineNearZero(const DoubleDouble& r) {
+    const DoubleDouble s = r * r;
+    const double t = s.hi;
+    const double tail = -0x1.27e4fb7789f5cp-22 +
+                        t * (0x1.1eed8eff8d898p-29 +
+                             t * (-0x1.93974a8c07c9dp-37 +
+                                  t * (0x1.ae7f3e733b81fp-45 +
+                                       t * (-0x1.6827863b97d97p-53 +
+                                            t * (0x1.e542ba4020225p-62 - t * 0x1.0ce396db7f853p-70)))));
+    DoubleDouble p = DoubleDouble(0x1.a01a01a01a01ap-16, 0x1.a01a01a01a01ap-76) + s * tail;  // 1/8!
+    p = DoubleDouble(-0x1.6c16c16c16c17p-10, 0x1.f49f49f49f49fp-65) + s * p;                 // -1/6!
+    p = DoubleDouble(0x1.5555555555555p-5, 0x1.5555555555555p-59) + s * p;                   // 1/4!
+    p = DoubleDouble(-0.5) + s * p;
+    return DoubleDouble(1) + s * p;
+}
+
+// Beyond the reduction's reach (NaN and infinity too), what the double alone gives.
+bool PairBeyondReduction(const DoubleDouble& x) { return !(std::fabs(x.hi) < ReductionLimit); }
+
+// The double's 40-bit value, nearest, ties to even (Veltkamp's splitting, as for long double).
+double Double40(double v) {
+    constexpr double splitter = 8193;  // 2^(53 - 40) + 1
+    if (!(std::fabs(v) >= std::numeric_limits<double>::min() &&
+          std::fabs(v) <= std::numeric_limits<double>::max() / splitter))
+        return v;
+    const double scaled = splitter * v;
+    return scaled + (v - scaled);
+}
+
 }  // namespace
 
 int32_t Round(double v) {
@@ -64,6 +127,48 @@ long double Cosine(long double x) {
         case 2: return -std::cos(r);
         default: return std::sin(r);
     }
+}
+
+DoubleDouble Sine(const DoubleDouble& x) {
+    if (PairBeyondReduction(x)) return std::sin(x.hi);
+    const auto [r, quadrant] = ReduceByHalfPi(x);
+    switch (quadrant) {
+        case 0: return SineNearZero(r);
+        case 1: return CosineNearZero(r);
+        case 2: return -SineNearZero(r);
+        default: return -CosineNearZero(r);
+    }
+}
+
+DoubleDouble Cosine(const DoubleDouble& x) {
+    if (PairBeyondReduction(x)) return std::cos(x.hi);
+    const auto [r, quadrant] = ReduceByHalfPi(x);
+    switch (quadrant) {
+        case 0: return CosineNearZero(r);
+        case 1: return -SineNearZero(r);
+        case 2: return -CosineNearZero(r);
+        default: return SineNearZero(r);
+    }
+}
+
+int32_t RoundHalfEven(const DoubleDouble& v) {
+    double rounded = std::rint(v.hi);
+    // hi halfway between two integers: the low part, if any, decides. A whole hi in the 32-bit
+    // range keeps its value, lo being far below a half.
+    if (std::fabs(v.hi - rounded) == 0.5 && v.lo != 0) rounded = v.lo > 0 ? std::ceil(v.hi) : std::floor(v.hi);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) detail::RoundingOutOfRange();
+    return static_cast<int32_t>(rounded);
+}
+
+double Real48(const DoubleDouble& v) {
+    const double held = Double40(v.hi);
+    // hi halfway between two 40-bit values: a low part beyond it takes the other one. Elsewhere
+    // lo, below half an ulp of hi, cannot change the nearest.
+    const double dropped = v.hi - held;
+    if (v.lo != 0 && dropped != 0 && std::fabs(dropped) == std::ldexp(1.0, std::ilogb(v.hi) - 40) &&
+        (dropped > 0) == (v.lo > 0))
+        return held + 2 * dropped;
+    return held;
 }
 
 }  // namespace pc

@@ -18,11 +18,36 @@ inline int32_t RoundHalfEven(long double v);
 // even. A double converts to long double exactly, so either width gives the held value.
 inline double Real48(long double v);
 
+// A number held as the unevaluated sum of two doubles, hi + lo with |lo| at most half an ulp
+// of hi: about 106 bits, and each operation a few plain double ones. The page's extended type,
+// where a long double is a 128-bit one that wasm emulates in software, far more slowly.
+struct DoubleDouble {
+    double hi = 0, lo = 0;
+    constexpr DoubleDouble() = default;
+    constexpr DoubleDouble(double v) : hi(v) {}  // NOLINT(google-explicit-constructor): as a long double takes one
+    constexpr DoubleDouble(double high, double low) : hi(high), lo(low) {}
+};
+
+// The extended precision the programs compute in: the x87's long double on the desktop, the
+// pair of doubles in the page (the show's pictures are the same in both).
+#ifdef __EMSCRIPTEN__
+using Extended = DoubleDouble;
+#else
+using Extended = long double;
+#endif
+
 // The library's sine and cosine of an extended value, to the last bit or within an ulp of
 // it, in a fraction of the time: for |x| < 2^20 the reduction by pi/2 is done here, exactly
 // enough that the library's own slow one never runs.
 long double Sine(long double x);
 long double Cosine(long double x);
+
+// The same of the pair of doubles, within a few units of its 106th bit; rounded to 40 bits, or
+// to an integer, the exact value of the pair.
+DoubleDouble Sine(const DoubleDouble& x);
+DoubleDouble Cosine(const DoubleDouble& x);
+int32_t RoundHalfEven(const DoubleDouble& v);
+double Real48(const DoubleDouble& v);
 
 namespace detail {
 
@@ -47,7 +72,52 @@ constexpr long double Splitter = PowerOfTwo(DroppedBits) + 1;
 constexpr long double SplitLimit = std::numeric_limits<long double>::max() / Splitter;
 static_assert(SplitLimit > std::numeric_limits<double>::max(), "needs a long double wider than a double");
 
+// Exact sums and products of two doubles as pairs (Knuth, Dekker): the rounding error of the
+// double result is itself a double.
+inline DoubleDouble TwoSum(double a, double b) {
+    const double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+inline DoubleDouble FastTwoSum(double a, double b) {  // |a| >= |b|
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+inline DoubleDouble TwoProduct(double a, double b) {
+    constexpr double halver = 134217729;  // 2^27 + 1: splits a double into halves of 26 bits
+    const double ca = halver * a, cb = halver * b;
+    const double ah = ca - (ca - a), al = a - ah, bh = cb - (cb - b), bl = b - bh;
+    const double p = a * b;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
 }  // namespace detail
+
+inline DoubleDouble operator-(const DoubleDouble& a) { return {-a.hi, -a.lo}; }
+inline DoubleDouble operator+(const DoubleDouble& a, const DoubleDouble& b) {
+    const DoubleDouble s = detail::TwoSum(a.hi, b.hi), t = detail::TwoSum(a.lo, b.lo);
+    const DoubleDouble u = detail::FastTwoSum(s.hi, s.lo + t.hi);
+    return detail::FastTwoSum(u.hi, u.lo + t.lo);
+}
+inline DoubleDouble operator-(const DoubleDouble& a, const DoubleDouble& b) { return a + -b; }
+inline DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b) {
+    const DoubleDouble p = detail::TwoProduct(a.hi, b.hi);
+    if (p.hi == 0) return p.hi;  // a zero keeps the sign the product gives it
+    return detail::FastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+inline DoubleDouble operator*(const DoubleDouble& a, double b) {  // the same, with no low part in b
+    const DoubleDouble p = detail::TwoProduct(a.hi, b);
+    if (p.hi == 0) return p.hi;
+    return detail::FastTwoSum(p.hi, p.lo + a.lo * b);
+}
+inline DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b) {
+    // Three quotients of doubles, each of the remainder left by the ones before.
+    const double q1 = a.hi / b.hi;
+    const DoubleDouble r1 = a - b * q1;
+    const double q2 = r1.hi / b.hi;
+    const DoubleDouble r2 = r1 - b * q2;
+    return detail::FastTwoSum(q1, q2) + r2.hi / b.hi;
+}
+inline bool operator==(const DoubleDouble& a, const DoubleDouble& b) { return a.hi == b.hi && a.lo == b.lo; }
 
 // Relies on the default rounding mode, which no program changes.
 inline int32_t RoundHalfEven(long double v) {

@@ -219,6 +219,70 @@ TEST(SineAndCosine, NearZeroAndBeyondTheReductionTheLibrarysOwn) {
     EXPECT_TRUE(std::isnan(pc::Sine(std::numeric_limits<long double>::quiet_NaN())));
 }
 
+// The page's pair of doubles against the x87's long double: the sums, products and quotients of
+// values of a long double's width come out within a few units of the pair's last bit.
+TEST(DoubleDouble, ArithmeticAsExactAsItsWidthAllows) {
+    std::mt19937_64 random(48);
+    std::uniform_real_distribution<double> spread(-100, 100);
+    const auto pairOf = [](long double v) {
+        const double hi = static_cast<double>(v);
+        return pc::DoubleDouble(hi, static_cast<double>(v - hi));
+    };
+    const auto value = [](const pc::DoubleDouble& d) { return static_cast<long double>(d.hi) + d.lo; };
+    for (int k = 0; k < 20000; ++k) {
+        const long double a = spread(random) + std::ldexp(spread(random), -50);
+        const long double b = spread(random) + std::ldexp(spread(random), -50);
+        const pc::DoubleDouble x = pairOf(a), y = pairOf(b);
+        const long double ulp = std::ldexp(1.0L, -62);  // a long double's, relative
+        EXPECT_LE(std::fabs(value(x + y) - (a + b)), ulp * std::fabs(a + b)) << double(a) << " + " << double(b);
+        EXPECT_LE(std::fabs(value(x - y) - (a - b)), ulp * std::fabs(a - b)) << double(a) << " - " << double(b);
+        EXPECT_LE(std::fabs(value(x * y) - a * b), ulp * std::fabs(a * b)) << double(a) << " * " << double(b);
+        EXPECT_LE(std::fabs(value(x / y) - a / b), ulp * std::fabs(a / b)) << double(a) << " / " << double(b);
+        EXPECT_LE(std::fabs(value(pc::Sine(x)) - std::sin(a)), 4 * std::ldexp(1.0L, std::ilogb(std::sin(a)) - 63))
+            << double(a);
+        EXPECT_LE(std::fabs(value(pc::Cosine(x)) - std::cos(a)), 4 * std::ldexp(1.0L, std::ilogb(std::cos(a)) - 63))
+            << double(a);
+    }
+}
+
+// Rounded to 40 bits or to an integer, the pair is the exact sum of its parts: where hi lies
+// halfway, the low part decides, and only without one do ties go to the even neighbour.
+TEST(DoubleDouble, RoundedAsTheExactSumOfItsParts) {
+    const double half40 = std::ldexp(1.0, -40);  // half a 40-bit ulp in [1, 2)
+    const double tiny = std::ldexp(1.0, -80);
+    struct Case {
+        pc::DoubleDouble v;
+        double held;
+    };
+    const Case held[] = {
+        {{1 + half40, 0}, 1},
+        {{1 + half40, tiny}, 1 + 2 * half40},
+        {{1 + half40, -tiny}, 1},
+        {{1 + 3 * half40, 0}, 1 + 4 * half40},
+        {{1 + 3 * half40, -tiny}, 1 + 2 * half40},
+        {{-(1 + half40), -tiny}, -(1 + 2 * half40)},
+        {{1 + half40 / 2, tiny}, 1},
+        {{0.0, 0}, 0},
+    };
+    for (const Case& c : held) EXPECT_EQ(pc::Real48(c.v), c.held) << c.v.hi << " + " << c.v.lo;
+    EXPECT_TRUE(std::signbit(pc::Real48(pc::DoubleDouble(-0.0) * 3.0)));
+
+    struct Rounding {
+        pc::DoubleDouble v;
+        int32_t rounded;
+    };
+    const Rounding rounded[] = {
+        {{2.5, 0}, 2},
+        {{2.5, tiny}, 3},
+        {{3.5, -tiny}, 3},
+        {{-2.5, -tiny}, -3},
+        {{-2.5, 0}, -2},
+        {{7, -tiny}, 7},
+        {{2147483647, 0.25}, 2147483647},
+    };
+    for (const Rounding& c : rounded) EXPECT_EQ(pc::RoundHalfEven(c.v), c.rounded) << c.v.hi << " + " << c.v.lo;
+}
+
 // A value that cannot be rounded into 32 bits ends the program with run-time error 207.
 double gOutOfRange;
 bool gHalfEven;
