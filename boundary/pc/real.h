@@ -24,7 +24,7 @@ inline double Real48(long double v);
 struct DoubleDouble {
     double hi = 0, lo = 0;
     constexpr DoubleDouble() = default;
-    constexpr DoubleDouble(double v) : hi(v) {}  // NOLINT(google-explicit-constructor): as a long double takes one
+    constexpr DoubleDouble(double v) : hi(v) {}  // not explicit: a long double takes a double as it is
     constexpr DoubleDouble(double high, double low) : hi(high), lo(low) {}
 };
 
@@ -36,14 +36,14 @@ using Extended = DoubleDouble;
 using Extended = long double;
 #endif
 
-// The library's sine and cosine of an extended value, to the last bit or within an ulp of
+// The library's sine and cosine of an extended value, to the last bit or within two ulps of
 // it, in a fraction of the time: for |x| < 2^20 the reduction by pi/2 is done here, exactly
 // enough that the library's own slow one never runs.
 long double Sine(long double x);
 long double Cosine(long double x);
 
-// The same of the pair of doubles, within a few units of its 106th bit; rounded to 40 bits, or
-// to an integer, the exact value of the pair.
+// The same of the pair of doubles, good to about 2^-72 of the value, finer than a long double;
+// rounded to 40 bits, or to an integer, the exact value of the pair.
 DoubleDouble Sine(const DoubleDouble& x);
 DoubleDouble Cosine(const DoubleDouble& x);
 int32_t RoundHalfEven(const DoubleDouble& v);
