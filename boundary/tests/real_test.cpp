@@ -285,16 +285,20 @@ TEST(DoubleDouble, RoundedAsTheExactSumOfItsParts) {
 
 // A value that cannot be rounded into 32 bits ends the program with run-time error 207.
 double gOutOfRange;
-bool gHalfEven;
+enum class Rounding { AwayFromZero, HalfEven, HalfEvenOfAPair };
+Rounding gRounding;
 
-int RunRound(double value, bool halfEven, std::string& transcript) {
+int RunRound(double value, Rounding rounding, std::string& transcript) {
     std::ostringstream out, notices;
     pc::StartMachine(pc::MakeHeadless({"", "", &out, &notices}));
     gOutOfRange = value;
-    gHalfEven = halfEven;
+    gRounding = rounding;
     const int code = pc::RunBody([] {
-        if (gHalfEven) pc::RoundHalfEven(gOutOfRange);
-        else pc::Round(gOutOfRange);
+        switch (gRounding) {
+            case Rounding::AwayFromZero: pc::Round(gOutOfRange); break;
+            case Rounding::HalfEven: pc::RoundHalfEven(gOutOfRange); break;
+            case Rounding::HalfEvenOfAPair: pc::RoundHalfEven(pc::DoubleDouble(gOutOfRange)); break;
+        }
     });
     transcript = out.str();
     return code;
@@ -303,14 +307,16 @@ int RunRound(double value, bool halfEven, std::string& transcript) {
 TEST(Round, OutsideThe32BitRangeIsRuntimeError207) {
     const double values[] = {2147483647.5, -2147483649.5, 1e10, std::nan(""), std::numeric_limits<double>::infinity()};
     for (const double v : values) {
-        for (const bool halfEven : {false, true}) {
+        for (const Rounding rounding : {Rounding::AwayFromZero, Rounding::HalfEven, Rounding::HalfEvenOfAPair}) {
             std::string transcript;
-            EXPECT_EQ(RunRound(v, halfEven, transcript), 207) << v;
+            EXPECT_EQ(RunRound(v, rounding, transcript), 207) << v;
             EXPECT_NE(transcript.find("Runtime error 207"), std::string::npos) << transcript;
         }
     }
-    std::string transcript;
-    EXPECT_EQ(RunRound(2147483646.5, true, transcript), 0);  // stays inside: no error
+    for (const Rounding rounding : {Rounding::HalfEven, Rounding::HalfEvenOfAPair}) {
+        std::string transcript;
+        EXPECT_EQ(RunRound(2147483646.5, rounding, transcript), 0);  // stays inside: no error
+    }
 }
 
 }  // namespace
