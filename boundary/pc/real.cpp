@@ -1,5 +1,6 @@
 #include "boundary/pc/real.h"
 
+#include <cstring>
 #include <numbers>
 
 #include "boundary/pc/runtime.h"
@@ -97,6 +98,13 @@ double Double40(double v) {
     return scaled + (v - scaled);
 }
 
+// The low 13 bits of a normal double's significand, those that its 40-bit value drops.
+uint64_t DroppedBits(double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits & 0x1fff;
+}
+
 }  // namespace
 
 int32_t Round(double v) {
@@ -162,12 +170,12 @@ int32_t RoundHalfEven(const DoubleDouble& v) {
 
 double Real48(const DoubleDouble& v) {
     const double held = Double40(v.hi);
-    // hi halfway between two 40-bit values: a low part beyond it takes the other one. Elsewhere
-    // lo, below half an ulp of hi, cannot change the nearest.
+    // hi halfway between two 40-bit values, its 13 dropped bits a one and twelve zeros: a low
+    // part beyond it takes the other one. Elsewhere lo, below half an ulp of hi, cannot change
+    // the nearest.
+    const bool halfway = std::isnormal(v.hi) && DroppedBits(v.hi) == 0x1000;
     const double dropped = v.hi - held;
-    if (v.lo != 0 && dropped != 0 && std::fabs(dropped) == std::ldexp(1.0, std::ilogb(v.hi) - 40) &&
-        (dropped > 0) == (v.lo > 0))
-        return held + 2 * dropped;
+    if (halfway && v.lo != 0 && (dropped > 0) == (v.lo > 0)) return held + 2 * dropped;
     return held;
 }
 

@@ -99,6 +99,11 @@ inline DoubleDouble operator+(const DoubleDouble& a, const DoubleDouble& b) {
     return detail::FastTwoSum(u.hi, u.lo + t.lo);
 }
 inline DoubleDouble operator-(const DoubleDouble& a, const DoubleDouble& b) { return a + -b; }
+inline DoubleDouble operator+(const DoubleDouble& a, double b) {  // the same, with no low part in b
+    const DoubleDouble s = detail::TwoSum(a.hi, b);
+    return detail::FastTwoSum(s.hi, s.lo + a.lo);
+}
+inline DoubleDouble operator-(const DoubleDouble& a, double b) { return a + -b; }
 inline DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b) {
     const DoubleDouble p = detail::TwoProduct(a.hi, b.hi);
     if (p.hi == 0) return p.hi;  // a zero keeps the sign the product gives it
@@ -110,12 +115,10 @@ inline DoubleDouble operator*(const DoubleDouble& a, double b) {  // the same, w
     return detail::FastTwoSum(p.hi, p.lo + a.lo * b);
 }
 inline DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b) {
-    // Three quotients of doubles, each of the remainder left by the ones before.
+    // The quotient of the high parts, and that of the remainder it leaves.
     const double q1 = a.hi / b.hi;
-    const DoubleDouble r1 = a - b * q1;
-    const double q2 = r1.hi / b.hi;
-    const DoubleDouble r2 = r1 - b * q2;
-    return detail::FastTwoSum(q1, q2) + r2.hi / b.hi;
+    const DoubleDouble r = a - b * q1;
+    return detail::FastTwoSum(q1, r.hi / b.hi);
 }
 inline bool operator==(const DoubleDouble& a, const DoubleDouble& b) { return a.hi == b.hi && a.lo == b.lo; }
 
