@@ -48,9 +48,10 @@ void Program() {
     StartGraphics();
     ViewSettings view;
     view.DrawAxes = true;
+    const std::vector<GridLine> grid = GridOf(view);
     for (size_t i = 0; i < Show.size(); ++i) {
         const ShowStep& step = Show[i];
-        PlotSurface(view, step.function, step.scaleX, step.scaleY, step.scaleZ);
+        PlotSurface(view, grid, step.function, step.scaleX, step.scaleY, step.scaleZ);
         pc::EndNotes();
         pc::OutTextXY(0, 10, pc::CP(step.prompt));
         pc::ReadKey();  // a two-part key is two presses: its second part ends the next wait

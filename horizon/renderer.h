@@ -8,15 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "boundary/pc/real.h"
+
 namespace horizon {
 
 // The program's real type: a double holding a value with the 40-bit significand of the 6-byte
-// real, as pc::Real48 rounds it. Formulas themselves are evaluated in long double.
+// real, as pc::Real48 rounds it. Formulas themselves are evaluated in extended precision.
 using Real = double;
 
 // The program's Round: to the nearest integer, exact halves to the even neighbour, kept to
 // 16 bits (wrapping).
-int16_t Round(long double v);
+int16_t Round(pc::Extended v);
 
 // z = f(u, v); no state, no side effects.
 using SurfaceFunction = Real (*)(Real u, Real v);
@@ -47,13 +49,31 @@ struct ViewSettings {
 // The axes' screen directions in extended precision, as the rounding then sees them: worked out
 // once for a view, every grid point needs them.
 struct AxisDirections {
-    long double cosX, sinX, cosY, sinY;
+    pc::Extended cosX, sinX, cosY, sinY;
 };
 AxisDirections DirectionsOf(const ViewSettings& view);
 
 // Screen offsets of grid point (x, y) from the screen origin.
 int16_t ColumnOffset(const AxisDirections& axes, int16_t x, int16_t y);
 int16_t RowOffset(const AxisDirections& axes, int16_t x, int16_t y);
+
+// The view's grid as a plot walks it, front to back: lines of constant x, each a chain of
+// points in y with their screen offsets from the screen origin. Worked out once for a view:
+// every surface plotted in it lands on the same offsets.
+struct GridPoint {
+    int16_t y;
+    int16_t column, row;
+};
+struct GridLine {
+    int16_t x;
+    std::vector<GridPoint> points;
+};
+std::vector<GridLine> GridOf(const ViewSettings& view);
+
+// A grid coordinate as the surface sees it, held as a Real: u = scaleX * x, or v = scaleY * y.
+Real HeldCoordinate(Real scale, int16_t gridCoordinate);
+// The surface's own part of a point's row: scaleZ * f(u, v), rounded.
+int16_t SurfaceRise(const Surface& surface, Real u, Real v);
 
 // Where a grid point lands: its pixel, and its height (2 * ScreenOriginY minus the row, so
 // larger is higher on the screen).
@@ -62,6 +82,7 @@ struct ProjectedPoint {
     int16_t row;
     int16_t height;
 };
+ProjectedPoint PlacePoint(const ViewSettings& view, const GridPoint& point, int16_t rise);
 ProjectedPoint ProjectPoint(const ViewSettings& view, const AxisDirections& axes, const Surface& surface, int16_t x,
                             int16_t y);
 
@@ -89,7 +110,10 @@ struct AxisLine {
 };
 std::array<AxisLine, 3> AxisLines(const ViewSettings& view, int16_t maxY);
 
-// Draws one surface (and the axes, if DrawAxes) over what is on the screen.
+// Draws one surface (and the axes, if DrawAxes) over what is on the screen; the grid is the
+// view's, GridOf(view).
+void PlotSurface(const ViewSettings& view, const std::vector<GridLine>& grid, SurfaceFunction f, Real scaleX,
+                 Real scaleY, Real scaleZ);
 void PlotSurface(const ViewSettings& view, SurfaceFunction f, Real scaleX, Real scaleY, Real scaleZ);
 
 }  // namespace horizon

@@ -1,13 +1,11 @@
 #include "horizon/surfaces.h"
 
-#include <cmath>
-
 #include "boundary/pc/real.h"
 
 namespace horizon {
 
 namespace {
-using Extended = long double;
+using pc::Extended;
 
 Extended SquaredRadius(Real u, Real v) { return Extended(u) * u + Extended(v) * v; }
 }  // namespace
@@ -17,32 +15,32 @@ Extended SquaredRadius(Real u, Real v) { return Extended(u) * u + Extended(v) * 
 Real RippleUp(Real u, Real v) {
     const Extended q = SquaredRadius(u, v);
     if (q == 0) return 0;
-    return pc::Real48(std::sin(q) / q);
+    return pc::Real48(pc::Sine(q) / q);
 }
 
 Real RippleDown(Real u, Real v) {
     const Extended q = SquaredRadius(u, v);
     if (q == 0) return 0;
-    return pc::Real48(-std::sin(q) / q);
+    return pc::Real48(-pc::Sine(q) / q);
 }
 
 Real FastRippleUp(Real u, Real v) {
     const Extended w = SquaredRadius(u, v) * SquaredRadius(u, v);
     if (w == 0) return 0;
-    return pc::Real48(std::sin(w) / w);
+    return pc::Real48(pc::Sine(w) / w);
 }
 
 Real FastRippleDown(Real u, Real v) {
     const Extended w = SquaredRadius(u, v) * SquaredRadius(u, v);
     if (w == 0) return 0;
-    return pc::Real48(-std::sin(w) / w);
+    return pc::Real48(-pc::Sine(w) / w);
 }
 
-Real CosProduct(Real u, Real v) { return pc::Real48(std::cos(Extended(u) * v)); }
+Real CosProduct(Real u, Real v) { return pc::Real48(pc::Cosine(Extended(u) * v)); }
 
 Real QuarticSaddle(Real u, Real v) { return pc::Real48(((Extended(u) * v) * (Extended(u) - v)) * (Extended(u) + v)); }
 
-Real SineProduct(Real u, Real v) { return pc::Real48((std::sin(Extended(u) * 2) * 0.5L) * std::sin(Extended(v) * 2)); }
+Real SineProduct(Real u, Real v) { return pc::Real48((pc::Sine(Extended(u) * 2) * 0.5) * pc::Sine(Extended(v) * 2)); }
 
 const char* SurfaceName(SurfaceFunction f) {
     struct Named {

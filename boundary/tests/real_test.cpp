@@ -182,18 +182,123 @@ TEST(RoundHalfEven, ExactHalvesToTheEvenNeighbour) {
     for (const Case& c : cases) EXPECT_EQ(pc::RoundHalfEven(c.value), c.rounded) << c.value;
 }
 
+// The sine and cosine reduce their argument by pi/2 themselves; the library's values come out,
+// to the last bit where all but the last bits of the argument cancel, and within two ulps of the
+// result elsewhere.
+TEST(SineAndCosine, TheLibrarysValuesWhereTheReductionCancels) {
+    const long double pi = std::numbers::pi_v<long double>;
+    const long double cases[] = {pi, pi / 2, -pi, 3 * pi / 2, 1e6L * pi, 710 * pi, 0x1p20L - 1, 0.8L, -2.0L};
+    for (long double x : cases) {
+        EXPECT_EQ(pc::Sine(x), std::sin(x)) << double(x);
+        EXPECT_EQ(pc::Cosine(x), std::cos(x)) << double(x);
+    }
+}
+
+TEST(SineAndCosine, WithinTwoUlpsOfTheLibraryAcrossTheReducedRange) {
+    std::mt19937_64 random(20);
+    std::uniform_real_distribution<double> spread(-0x1p20, 0x1p20);
+    for (int k = 0; k < 20000; ++k) {
+        // 64 significant bits, and small arguments as often as large ones.
+        const long double x = std::ldexp(spread(random) + std::ldexp(spread(random), -40), -(k % 21));
+        const long double sine = std::sin(x), cosine = std::cos(x);
+        EXPECT_LE(std::fabs(pc::Sine(x) - sine), 2 * std::ldexp(1.0L, std::ilogb(sine) - 63)) << double(x);
+        EXPECT_LE(std::fabs(pc::Cosine(x) - cosine), 2 * std::ldexp(1.0L, std::ilogb(cosine) - 63)) << double(x);
+    }
+}
+
+TEST(SineAndCosine, NearZeroAndBeyondTheReductionTheLibrarysOwn) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double cases[] = {0.0L, 1e-30L, 0.78L, -0.78L, 0x1p20L, -0x1p21L, 1e300L};
+    for (long double x : cases) {
+        EXPECT_EQ(pc::Sine(x), std::sin(x)) << double(x);
+        EXPECT_EQ(pc::Cosine(x), std::cos(x)) << double(x);
+    }
+    EXPECT_TRUE(std::signbit(pc::Sine(-0.0L)));
+    EXPECT_TRUE(std::isnan(pc::Sine(inf)));
+    EXPECT_TRUE(std::isnan(pc::Cosine(-inf)));
+    EXPECT_TRUE(std::isnan(pc::Sine(std::numeric_limits<long double>::quiet_NaN())));
+}
+
+// The page's pair of doubles against the x87's long double: the sums, products and quotients of
+// values of a long double's width come out within a few units of the pair's last bit.
+TEST(DoubleDouble, ArithmeticAsExactAsItsWidthAllows) {
+    std::mt19937_64 random(48);
+    std::uniform_real_distribution<double> spread(-100, 100);
+    const auto pairOf = [](long double v) {
+        const double hi = static_cast<double>(v);
+        return pc::DoubleDouble(hi, static_cast<double>(v - hi));
+    };
+    const auto value = [](const pc::DoubleDouble& d) { return static_cast<long double>(d.hi) + d.lo; };
+    for (int k = 0; k < 20000; ++k) {
+        const long double a = spread(random) + std::ldexp(spread(random), -50);
+        const long double b = spread(random) + std::ldexp(spread(random), -50);
+        const pc::DoubleDouble x = pairOf(a), y = pairOf(b);
+        const long double ulp = std::ldexp(1.0L, -62);  // a long double's, relative
+        EXPECT_LE(std::fabs(value(x + y) - (a + b)), ulp * std::fabs(a + b)) << double(a) << " + " << double(b);
+        EXPECT_LE(std::fabs(value(x - y) - (a - b)), ulp * std::fabs(a - b)) << double(a) << " - " << double(b);
+        EXPECT_LE(std::fabs(value(x * y) - a * b), ulp * std::fabs(a * b)) << double(a) << " * " << double(b);
+        EXPECT_LE(std::fabs(value(x / y) - a / b), ulp * std::fabs(a / b)) << double(a) << " / " << double(b);
+        EXPECT_LE(std::fabs(value(pc::Sine(x)) - std::sin(a)), 4 * std::ldexp(1.0L, std::ilogb(std::sin(a)) - 63))
+            << double(a);
+        EXPECT_LE(std::fabs(value(pc::Cosine(x)) - std::cos(a)), 4 * std::ldexp(1.0L, std::ilogb(std::cos(a)) - 63))
+            << double(a);
+    }
+}
+
+// Rounded to 40 bits or to an integer, the pair is the exact sum of its parts: where hi lies
+// halfway, the low part decides, and only without one do ties go to the even neighbour.
+TEST(DoubleDouble, RoundedAsTheExactSumOfItsParts) {
+    const double half40 = std::ldexp(1.0, -40);  // half a 40-bit ulp in [1, 2)
+    const double tiny = std::ldexp(1.0, -80);
+    struct Case {
+        pc::DoubleDouble v;
+        double held;
+    };
+    const Case held[] = {
+        {{1 + half40, 0}, 1},
+        {{1 + half40, tiny}, 1 + 2 * half40},
+        {{1 + half40, -tiny}, 1},
+        {{1 + 3 * half40, 0}, 1 + 4 * half40},
+        {{1 + 3 * half40, -tiny}, 1 + 2 * half40},
+        {{-(1 + half40), -tiny}, -(1 + 2 * half40)},
+        {{1 + half40 / 2, tiny}, 1},
+        {{0.0, 0}, 0},
+    };
+    for (const Case& c : held) EXPECT_EQ(pc::Real48(c.v), c.held) << c.v.hi << " + " << c.v.lo;
+    EXPECT_TRUE(std::signbit(pc::Real48(pc::DoubleDouble(-0.0) * 3.0)));
+
+    struct Rounding {
+        pc::DoubleDouble v;
+        int32_t rounded;
+    };
+    const Rounding rounded[] = {
+        {{2.5, 0}, 2},
+        {{2.5, tiny}, 3},
+        {{3.5, -tiny}, 3},
+        {{-2.5, -tiny}, -3},
+        {{-2.5, 0}, -2},
+        {{7, -tiny}, 7},
+        {{2147483647, 0.25}, 2147483647},
+    };
+    for (const Rounding& c : rounded) EXPECT_EQ(pc::RoundHalfEven(c.v), c.rounded) << c.v.hi << " + " << c.v.lo;
+}
+
 // A value that cannot be rounded into 32 bits ends the program with run-time error 207.
 double gOutOfRange;
-bool gHalfEven;
+enum class Rounding { AwayFromZero, HalfEven, HalfEvenOfAPair };
+Rounding gRounding;
 
-int RunRound(double value, bool halfEven, std::string& transcript) {
+int RunRound(double value, Rounding rounding, std::string& transcript) {
     std::ostringstream out, notices;
     pc::StartMachine(pc::MakeHeadless({"", "", &out, &notices}));
     gOutOfRange = value;
-    gHalfEven = halfEven;
+    gRounding = rounding;
     const int code = pc::RunBody([] {
-        if (gHalfEven) pc::RoundHalfEven(gOutOfRange);
-        else pc::Round(gOutOfRange);
+        switch (gRounding) {
+            case Rounding::AwayFromZero: pc::Round(gOutOfRange); break;
+            case Rounding::HalfEven: pc::RoundHalfEven(gOutOfRange); break;
+            case Rounding::HalfEvenOfAPair: pc::RoundHalfEven(pc::DoubleDouble(gOutOfRange)); break;
+        }
     });
     transcript = out.str();
     return code;
@@ -202,14 +307,16 @@ int RunRound(double value, bool halfEven, std::string& transcript) {
 TEST(Round, OutsideThe32BitRangeIsRuntimeError207) {
     const double values[] = {2147483647.5, -2147483649.5, 1e10, std::nan(""), std::numeric_limits<double>::infinity()};
     for (const double v : values) {
-        for (const bool halfEven : {false, true}) {
+        for (const Rounding rounding : {Rounding::AwayFromZero, Rounding::HalfEven, Rounding::HalfEvenOfAPair}) {
             std::string transcript;
-            EXPECT_EQ(RunRound(v, halfEven, transcript), 207) << v;
+            EXPECT_EQ(RunRound(v, rounding, transcript), 207) << v;
             EXPECT_NE(transcript.find("Runtime error 207"), std::string::npos) << transcript;
         }
     }
-    std::string transcript;
-    EXPECT_EQ(RunRound(2147483646.5, true, transcript), 0);  // stays inside: no error
+    for (const Rounding rounding : {Rounding::HalfEven, Rounding::HalfEvenOfAPair}) {
+        std::string transcript;
+        EXPECT_EQ(RunRound(2147483646.5, rounding, transcript), 0);  // stays inside: no error
+    }
 }
 
 }  // namespace
