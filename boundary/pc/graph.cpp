@@ -22,18 +22,23 @@ constexpr uint16_t Solid = 0xFFFF;
 constexpr uint16_t Patterns[4] = {Solid, 0xCCCC, 0xFC78, 0xF8F8};  // solid, dotted, centre, dashed
 constexpr uint16_t UserBitLn = 4;
 
-bool Up() { return Device().active && TheScreen().mode == Mode::Vga640x480x16; }
+bool Up(const Machine& m) { return m.graphics.active && m.screen.mode == Mode::Vga640x480x16; }
+bool Up() { return Up(TheMachine()); }
 
 // Every drawing operation needs the device up; otherwise the program ends as the device ends it.
-Screen& Canvas() {
-    if (!Up()) {
-        WriteLn("Graphics error: graphics not initialized (use InitGraph)");
-        Halt(1);
-    }
-    return TheScreen();
+[[noreturn, gnu::cold, gnu::noinline]] void NotInitialized() {
+    WriteLn("Graphics error: graphics not initialized (use InitGraph)");
+    Halt(1);
 }
 
-void Plot(Screen& s, int64_t x, int64_t y, uint8_t colour) {
+Screen& Canvas(Machine& m) {
+    if (!Up(m)) [[unlikely]]
+        NotInitialized();
+    return m.screen;
+}
+Screen& Canvas() { return Canvas(TheMachine()); }
+
+[[gnu::always_inline]] inline void Plot(Screen& s, int64_t x, int64_t y, uint8_t colour) {
     if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.SetPixel(int(x), int(y), colour);
 }
 
@@ -269,14 +274,32 @@ uint16_t GetBkColor() {
     return Device().background;
 }
 
+// A program's innermost loop: one look-up of the machine a pixel, and a path without calls
+// while the device is up (the rest, the first use of the machine or an error, is out of line).
+[[gnu::cold, gnu::noinline]] void PutPixelSlowly(int16_t x, int16_t y, uint16_t colour) {
+    Machine& m = TheMachine();
+    Plot(Canvas(m), x, y, uint8_t(colour & 15));
+    Drew(m);
+}
+
 void PutPixel(int16_t x, int16_t y, uint16_t colour) {
-    Screen& s = Canvas();
-    Plot(s, x, y, uint8_t(colour & 15));
-    Drew();
+    Machine* m = madeMachine;
+    if (!m || !Up(*m)) [[unlikely]]
+        return PutPixelSlowly(x, y, colour);
+    Plot(m->screen, x, y, uint8_t(colour & 15));
+    Drew(*m);
+}
+
+[[gnu::cold, gnu::noinline]] uint16_t GetPixelSlowly(int16_t x, int16_t y) {
+    const Screen& s = Canvas(TheMachine());
+    return s.Inside(x, y) ? s.Pixel(x, y) : 0;
 }
 
 uint16_t GetPixel(int16_t x, int16_t y) {
-    const Screen& s = Canvas();
+    const Machine* m = madeMachine;
+    if (!m || !Up(*m)) [[unlikely]]
+        return GetPixelSlowly(x, y);
+    const Screen& s = m->screen;
     return s.Inside(x, y) ? s.Pixel(x, y) : 0;
 }
 
