@@ -100,9 +100,12 @@ BENCHMARK(SolidRow);
 
 void MemsetRow(benchmark::State& state) {
     std::vector<uint8_t> pixels(size_t(Width) * Height);
+    // Of a length not known when compiled, as the device's rows are: the library's memset.
+    size_t width = Width;
+    benchmark::DoNotOptimize(width);
     size_t y = 0;
     for (auto _ : state) {
-        std::memset(pixels.data() + y * Width, 15, Width);
+        std::memset(pixels.data() + y * width, 15, width);
         benchmark::ClobberMemory();
         y = (y + 1) % Height;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,15 @@ Screen& Canvas() { return Canvas(TheMachine()); }
     if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.SetPixel(int(x), int(y), colour);
 }
 
+// A solid row with no watch to tell: the walk's pixels (from x1 to x2, both on the screen) in
+// one fill, the same change count as pixel by pixel.
+void FillRow(Screen& s, int64_t x1, int64_t x2, int64_t y, uint8_t colour) {
+    if (y < 0 || y >= s.height) return;
+    const int64_t left = std::min(x1, x2), count = std::abs(x2 - x1) + 1;
+    std::memset(&s.pixels[size_t(y) * size_t(s.width) + size_t(left)], colour, size_t(count));
+    s.changes += uint64_t(count);
+}
+
 // Bresenham's line from (x1, y1) to (x2, y2), both ends included. Step i along the major axis
 // sets the minor axis to i * minor / major rounded to the nearest integer, a half rounding
 // towards the start when the major coordinate grows and towards the end when it falls, so a
@@ -70,6 +80,10 @@ void DrawLine(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour, uint16_
                                         : std::max<int64_t>(0, majorFrom - (majorLimit - 1));
     const int64_t last = majorStep > 0 ? std::min(major, majorLimit - 1 - majorFrom) : std::min(major, majorFrom);
     if (first > last) return;
+    if (minor == 0 && xMajor && pattern == Solid && !s.watch) {
+        FillRow(s, majorFrom + majorStep * first, majorFrom + majorStep * last, minorFrom, colour);
+        return;
+    }
     // minor offset at step i = (2 i minor + bias) div (2 major), remainder kept in error.
     const int64_t twiceMajor = 2 * major, twiceMinor = 2 * minor;
     const int64_t bias = majorStep > 0 ? major - 1 : major;
