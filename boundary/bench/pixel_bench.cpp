@@ -54,31 +54,61 @@ void PlainStoreScreen(benchmark::State& state) {
 }
 BENCHMARK(PlainStoreScreen);
 
+// The same clipped stores, each through a call that the compiler cannot see into: the least an
+// operation that a program calls for each pixel can cost.
+[[gnu::noinline]] void StoreCalled(uint8_t* pixels, int16_t x, int16_t y, uint8_t colour) {
+    if (x >= 0 && y >= 0 && x < Width && y < Height) pixels[size_t(y) * Width + size_t(x)] = colour;
+}
+
+void CalledStoreScreen(benchmark::State& state) {
+    std::vector<uint8_t> pixels(size_t(Width) * Height);
+    uint8_t colour = 1;
+    for (auto _ : state) {
+        for (int16_t y = 0; y < Height; ++y)
+            for (int16_t x = 0; x < Width; ++x) StoreCalled(pixels.data(), x, y, colour);
+        colour = uint8_t(colour % 15 + 1);
+    }
+    benchmark::DoNotOptimize(pixels.data());
+    state.SetItemsProcessed(state.iterations() * Width * Height);
+}
+BENCHMARK(CalledStoreScreen);
+
 void GetPixelScreen(benchmark::State& state) {
     std::ostringstream out;
     StartGraphics(out);
     for (auto _ : state) {
-        unsigned sum = 0;
         for (int16_t y = 0; y < Height; ++y)
-            for (int16_t x = 0; x < Width; ++x) {
-                sum += pc::GetPixel(x, y);
-                benchmark::DoNotOptimize(sum);
-            }
+            for (int16_t x = 0; x < Width; ++x) benchmark::DoNotOptimize(pc::GetPixel(x, y));
     }
     state.SetItemsProcessed(state.iterations() * Width * Height);
 }
 BENCHMARK(GetPixelScreen);
 
+[[gnu::noinline]] uint8_t LoadCalled(const uint8_t* pixels, int16_t x, int16_t y) {
+    return x >= 0 && y >= 0 && x < Width && y < Height ? pixels[size_t(y) * Width + size_t(x)] : 0;
+}
+
+void CalledLoadScreen(benchmark::State& state) {
+    std::vector<uint8_t> pixels(size_t(Width) * Height, 3);
+    for (auto _ : state) {
+        for (int16_t y = 0; y < Height; ++y)
+            for (int16_t x = 0; x < Width; ++x) benchmark::DoNotOptimize(LoadCalled(pixels.data(), x, y));
+    }
+    state.SetItemsProcessed(state.iterations() * Width * Height);
+}
+BENCHMARK(CalledLoadScreen);
+
 void PlainLoadScreen(benchmark::State& state) {
     std::vector<uint8_t> pixels(size_t(Width) * Height, 3);
     benchmark::DoNotOptimize(pixels.data());
     for (auto _ : state) {
-        unsigned sum = 0;
         for (int16_t y = 0; y < Height; ++y)
             for (int16_t x = 0; x < Width; ++x) {
                 benchmark::DoNotOptimize(x);
-                if (x >= 0 && y >= 0 && x < Width && y < Height) sum += pixels[size_t(y) * Width + size_t(x)];
-                benchmark::DoNotOptimize(sum);
+                const uint8_t value = x >= 0 && y >= 0 && x < Width && y < Height
+                                          ? pixels[size_t(y) * Width + size_t(x)]
+                                          : 0;
+                benchmark::DoNotOptimize(value);
             }
     }
     state.SetItemsProcessed(state.iterations() * Width * Height);

@@ -300,7 +300,7 @@ void PutPixel(int16_t x, int16_t y, uint16_t colour) {
     Machine* m = madeMachine;
     if (!m || !Up(*m)) [[unlikely]]
         return PutPixelSlowly(x, y, colour);
-    Plot(m->screen, x, y, uint8_t(colour & 15));
+    if (m->screen.Inside(x, y)) m->screen.SetPixel(x, y, uint8_t(colour & 15));
     Drew(*m);
 }
 
