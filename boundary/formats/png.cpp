@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <png.h>
 #include <vector>
+#include <zlib.h>
 
 namespace pc {
 
@@ -47,6 +48,9 @@ bool WritePng(const std::string& path, const Image& img) {
     png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, plte.data(), int(plte.size()));
+    // A screen is long runs of one entry: run-length matches find them at a fraction of the
+    // default search's cost, in files of about the same size.
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     png_write_image(png, const_cast<png_bytepp>(rows.data()));
     png_write_end(png, info);

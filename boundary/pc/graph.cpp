@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -22,19 +23,33 @@ constexpr uint16_t Solid = 0xFFFF;
 constexpr uint16_t Patterns[4] = {Solid, 0xCCCC, 0xFC78, 0xF8F8};  // solid, dotted, centre, dashed
 constexpr uint16_t UserBitLn = 4;
 
-bool Up() { return Device().active && TheScreen().mode == Mode::Vga640x480x16; }
+bool Up(const Machine& m) { return m.graphics.active && m.screen.mode == Mode::Vga640x480x16; }
+bool Up() { return Up(TheMachine()); }
 
 // Every drawing operation needs the device up; otherwise the program ends as the device ends it.
-Screen& Canvas() {
-    if (!Up()) {
-        WriteLn("Graphics error: graphics not initialized (use InitGraph)");
-        Halt(1);
-    }
-    return TheScreen();
+[[noreturn, gnu::cold, gnu::noinline]] void NotInitialized() {
+    WriteLn("Graphics error: graphics not initialized (use InitGraph)");
+    Halt(1);
 }
 
-void Plot(Screen& s, int64_t x, int64_t y, uint8_t colour) {
+Screen& Canvas(Machine& m) {
+    if (!Up(m)) [[unlikely]]
+        NotInitialized();
+    return m.screen;
+}
+Screen& Canvas() { return Canvas(TheMachine()); }
+
+[[gnu::always_inline]] inline void Plot(Screen& s, int64_t x, int64_t y, uint8_t colour) {
     if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.SetPixel(int(x), int(y), colour);
+}
+
+// A solid row with no watch to tell: the walk's pixels (from x1 to x2, both on the screen) in
+// one fill, the same change count as pixel by pixel.
+void FillRow(Screen& s, int64_t x1, int64_t x2, int64_t y, uint8_t colour) {
+    if (y < 0 || y >= s.height) return;
+    const int64_t left = std::min(x1, x2), count = std::abs(x2 - x1) + 1;
+    std::memset(&s.pixels[size_t(y) * size_t(s.width) + size_t(left)], colour, size_t(count));
+    s.changes += uint64_t(count);
 }
 
 // Bresenham's line from (x1, y1) to (x2, y2), both ends included. Step i along the major axis
@@ -65,6 +80,10 @@ void DrawLine(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour, uint16_
                                         : std::max<int64_t>(0, majorFrom - (majorLimit - 1));
     const int64_t last = majorStep > 0 ? std::min(major, majorLimit - 1 - majorFrom) : std::min(major, majorFrom);
     if (first > last) return;
+    if (minor == 0 && xMajor && pattern == Solid && !s.watch) {
+        FillRow(s, majorFrom + majorStep * first, majorFrom + majorStep * last, minorFrom, colour);
+        return;
+    }
     // minor offset at step i = (2 i minor + bias) div (2 major), remainder kept in error.
     const int64_t twiceMajor = 2 * major, twiceMinor = 2 * minor;
     const int64_t bias = majorStep > 0 ? major - 1 : major;
@@ -269,14 +288,32 @@ uint16_t GetBkColor() {
     return Device().background;
 }
 
+// A program's innermost loop: one look-up of the machine a pixel, and a path without calls
+// while the device is up (the rest, the first use of the machine or an error, is out of line).
+[[gnu::cold, gnu::noinline]] void PutPixelSlowly(int16_t x, int16_t y, uint16_t colour) {
+    Machine& m = TheMachine();
+    Plot(Canvas(m), x, y, uint8_t(colour & 15));
+    Drew(m);
+}
+
 void PutPixel(int16_t x, int16_t y, uint16_t colour) {
-    Screen& s = Canvas();
-    Plot(s, x, y, uint8_t(colour & 15));
-    Drew();
+    Machine* m = madeMachine;
+    if (!m || !Up(*m)) [[unlikely]]
+        return PutPixelSlowly(x, y, colour);
+    if (m->screen.Inside(x, y)) m->screen.SetPixel(x, y, uint8_t(colour & 15));
+    Drew(*m);
+}
+
+[[gnu::cold, gnu::noinline]] uint16_t GetPixelSlowly(int16_t x, int16_t y) {
+    const Screen& s = Canvas(TheMachine());
+    return s.Inside(x, y) ? s.Pixel(x, y) : 0;
 }
 
 uint16_t GetPixel(int16_t x, int16_t y) {
-    const Screen& s = Canvas();
+    const Machine* m = madeMachine;
+    if (!m || !Up(*m)) [[unlikely]]
+        return GetPixelSlowly(x, y);
+    const Screen& s = m->screen;
     return s.Inside(x, y) ? s.Pixel(x, y) : 0;
 }
 

@@ -2,8 +2,9 @@
 
 namespace pc {
 
-Machine& TheMachine() {
+Machine& MakeMachine() {
     static Machine machine;
+    madeMachine = &machine;
     return machine;
 }
 

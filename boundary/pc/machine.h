@@ -34,19 +34,23 @@ struct Machine {
     IoState io;
 };
 
-Machine& TheMachine();
+// The one machine, made at its first use (out of line, once) and then reached inline through
+// madeMachine, so that a pixel costs one look-up of it.
+[[gnu::cold]] Machine& MakeMachine();
+inline Machine* madeMachine = nullptr;
+inline Machine& TheMachine() { return madeMachine ? *madeMachine : MakeMachine(); }
 inline Screen& TheScreen() { return TheMachine().screen; }
 inline Frontend& TheFrontend() { return *TheMachine().frontend; }
 
 // Drawing code calls this after changing the screen; now and then it lets the frontend show it,
 // and at once after a stop signal, so that a program that draws without looking still ends.
-inline void Drew() {
-    Machine& m = TheMachine();
-    if (++m.drawsSinceTick >= 4096 || StopSignal() != 0) {
+inline void Drew(Machine& m) {
+    if (++m.drawsSinceTick >= 4096 || StopSignal() != 0) [[unlikely]] {
         m.drawsSinceTick = 0;
         m.frontend->Drawing(m.screen);
     }
 }
+inline void Drew() { Drew(TheMachine()); }
 
 // Puts a fresh machine in place with the given frontend: the state of a program at its start.
 // Used by the program runner and by tests.

@@ -65,7 +65,8 @@ struct Screen {
     Screen();              // text mode, blank page, default palettes
     void SetMode(Mode m);  // clears the picture (and the text page when entering text mode)
 
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // Unsigned, a negative coordinate is past the far edge: two tests instead of four.
+    bool Inside(int x, int y) const { return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height); }
     uint8_t Pixel(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     void SetPixel(int x, int y, uint8_t c) {
         uint8_t& pixel = pixels[size_t(y) * size_t(width) + size_t(x)];

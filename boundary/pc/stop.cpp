@@ -6,8 +6,6 @@
 namespace pc {
 namespace {
 
-volatile std::sig_atomic_t stopSignal = 0;
-
 extern "C" void RaiseStop(int signal) { stopSignal = signal; }
 
 const char* SignalName(int signal) {
@@ -28,8 +26,6 @@ void WatchStopSignals() {
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
-
-int StopSignal() { return stopSignal; }
 
 std::string StopNotice() { return std::string("stopped by ") + SignalName(stopSignal) + " (exit code 255)"; }
 

@@ -17,7 +17,7 @@
 #include "boundary/formats/trace.h"
 #include "boundary/frontends/headless.h"
 #include "boundary/frontends/slow_motion.h"
-#include "boundary/frontends/window.h"
+#include "boundary/frontends/window_module.h"
 #include "boundary/pc/beside.h"
 #include "boundary/pc/fonts.h"
 #include "boundary/pc/machine.h"
@@ -268,7 +268,7 @@ std::unique_ptr<Frontend> MakeFrontend(const ProgramInfo& info, const Settings& 
             1};
     if (settings.display != "headless") {
         std::string whyNot;
-        if (std::unique_ptr<Frontend> window = MakeWindow(info.name, whyNot, settings.slowSpeed)) return window;
+        if (std::unique_ptr<Frontend> window = LoadWindow(info.name, whyNot, settings.slowSpeed)) return window;
         const std::string howToRunHeadless =
             ". To run headless, set RASTERLAB_DISPLAY=headless and give a script in "
             "RASTERLAB_INPUT or on standard input; see --help.";

@@ -1,5 +1,6 @@
 #include "boundary/pc/graph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -181,6 +182,65 @@ TEST_F(Graph, FarOffLinesSetExactlyTheirOnScreenPixels) {
     pc::ClearDevice();
     pc::Line(-1528, 1005, 2168, -525);
     EXPECT_GT(Lit().size(), 600u);
+}
+
+// Which pixel of a row each write set, in the order told: the row's copy before and after.
+class RowWatch final : public pc::ScreenWatch {
+public:
+    explicit RowWatch(int y) : y_(y), row_(640, 0) {}
+    void PixelWritten(const pc::Screen& s) override {
+        for (int x = 0; x < 640; ++x) {
+            if (s.Pixel(x, y_) == row_[size_t(x)]) continue;
+            row_[size_t(x)] = s.Pixel(x, y_);
+            told.push_back(x);
+        }
+    }
+    void Stepped(const pc::Screen&) override {}
+    void Waiting(const pc::Screen&, uint32_t) override {}
+    std::vector<int> told;
+
+private:
+    int y_;
+    std::vector<uint8_t> row_;
+};
+
+// Rows are drawn in one go when no watch is set: the same pixels and change count as pixel by
+// pixel, and with a watch each pixel told from the first end on.
+TEST_F(Graph, ARowIsTheSameWatchedOrNot) {
+    struct Row {
+        int x1, x2, y;
+        uint16_t style;
+    };
+    const Row rows[] = {{10, 300, 10, pc::SolidLn},  {300, 10, 20, pc::SolidLn},   {-50, 100, 30, pc::SolidLn},
+                        {600, 700, 40, pc::SolidLn}, {-100, 800, 50, pc::SolidLn}, {700, 650, 60, pc::SolidLn},
+                        {5, 5, 70, pc::SolidLn},     {639, 0, 479, pc::SolidLn},   {20, 30, -1, pc::SolidLn},
+                        {20, 30, 480, pc::SolidLn},  {3, 200, 90, pc::DottedLn},   {-32768, 32767, 0, pc::SolidLn}};
+    pc::Screen& s = pc::TheScreen();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.x1 << " - " << r.x2 << " at " << r.y << ", style " << r.style);
+        pc::SetLineStyle(r.style, 0, pc::NormWidth);
+        pc::ClearDevice();
+        const uint64_t before = s.changes;
+        pc::Line(int16_t(r.x1), int16_t(r.y), int16_t(r.x2), int16_t(r.y));
+        const Points unwatched = Lit();
+        const uint64_t unwatchedChanges = s.changes - before;
+        if (r.style == pc::SolidLn) {
+            EXPECT_EQ(unwatched, ReferenceLine(r.x1, r.y, r.x2, r.y));
+        }
+
+        pc::ClearDevice();
+        RowWatch watch(std::clamp(r.y, 0, 479));
+        s.watch = &watch;
+        const uint64_t watchedBefore = s.changes;
+        pc::Line(int16_t(r.x1), int16_t(r.y), int16_t(r.x2), int16_t(r.y));
+        s.watch = nullptr;
+        EXPECT_EQ(Lit(), unwatched);
+        EXPECT_EQ(s.changes - watchedBefore, unwatchedChanges);
+        EXPECT_EQ(watch.told.size(), unwatched.size());
+        EXPECT_EQ(unwatchedChanges, unwatched.size());
+        EXPECT_TRUE(std::is_sorted(watch.told.begin(), watch.told.end(),
+                                   [&](int a, int b) { return r.x1 <= r.x2 ? a < b : a > b; }));
+    }
 }
 
 TEST_F(Graph, GetPixelReturnsWhatWasPut) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -36,6 +38,43 @@ TEST_F(Png, IndexedPicturesComeBackAsTheyWereWritten) {
             EXPECT_EQ(back.palette[size_t(k)].r, img.palette[size_t(k)].r);
             EXPECT_EQ(back.palette[size_t(k)].g, img.palette[size_t(k)].g);
             EXPECT_EQ(back.palette[size_t(k)].b, img.palette[size_t(k)].b);
+        }
+    }
+}
+
+// The compression level that the zlib stream of the first IDAT chunk says it was made with:
+// 0 fastest .. 3 slowest; -1 when the file has no such chunk.
+int ZlibLevel(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = 8; at + 10 <= png.size();) {
+        const size_t length = size_t(uint8_t(png[at])) << 24 | size_t(uint8_t(png[at + 1])) << 16 |
+                              size_t(uint8_t(png[at + 2])) << 8 | size_t(uint8_t(png[at + 3]));
+        if (png.compare(at + 4, 4, "IDAT") == 0) return uint8_t(png[at + 9]) >> 6;
+        at += 12 + length;
+    }
+    return -1;
+}
+
+// The gallery's pictures, screens of long runs, are written with run-length matching, the
+// fastest of zlib's ways, and come back pixel for pixel and entry for entry.
+TEST_F(Png, ScreensAreWrittenTheFastWayAndComeBackTheSame) {
+    for (const char* demo : {"horizon", "seedfill", "shade3d"}) {
+        SCOPED_TRACE(demo);
+        pc::Image shown;
+        ASSERT_TRUE(pc::ReadPng(std::string(RASTERLAB_SOURCE_DIR "/gallery/pictures/") + demo + ".png", shown));
+        ASSERT_TRUE(pc::WritePng(Path("a.png"), shown));
+        EXPECT_EQ(ZlibLevel(Path("a.png")), 0);
+        pc::Image back;
+        ASSERT_TRUE(pc::ReadPng(Path("a.png"), back));
+        EXPECT_EQ(back.width, shown.width);
+        EXPECT_EQ(back.height, shown.height);
+        EXPECT_EQ(back.index, shown.index);
+        ASSERT_EQ(back.palette.size(), shown.palette.size());
+        for (size_t k = 0; k < shown.palette.size(); ++k) {
+            EXPECT_EQ(back.palette[k].r, shown.palette[k].r);
+            EXPECT_EQ(back.palette[k].g, shown.palette[k].g);
+            EXPECT_EQ(back.palette[k].b, shown.palette[k].b);
         }
     }
 }
