@@ -184,24 +184,19 @@ TEST_F(Graph, FarOffLinesSetExactlyTheirOnScreenPixels) {
     EXPECT_GT(Lit().size(), 600u);
 }
 
-// Which pixel of a row each write set, in the order told: the row's copy before and after.
+// Which pixel of a row each write set, in the order told.
 class RowWatch final : public pc::ScreenWatch {
 public:
-    explicit RowWatch(int y) : y_(y), row_(640, 0) {}
-    void PixelWritten(const pc::Screen& s) override {
-        for (int x = 0; x < 640; ++x) {
-            if (s.Pixel(x, y_) == row_[size_t(x)]) continue;
-            row_[size_t(x)] = s.Pixel(x, y_);
-            told.push_back(x);
-        }
+    explicit RowWatch(int y) : y_(y) {}
+    void PixelWritten(const pc::Screen&, int x, int y, uint8_t) override {
+        if (y == y_) told.push_back(x);
     }
-    void Stepped(const pc::Screen&) override {}
+    void Stepped(const pc::Screen&, pc::Change) override {}
     void Waiting(const pc::Screen&, uint32_t) override {}
     std::vector<int> told;
 
 private:
     int y_;
-    std::vector<uint8_t> row_;
 };
 
 // Rows are drawn in one go when no watch is set: the same pixels and change count as pixel by
