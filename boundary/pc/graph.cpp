@@ -230,12 +230,14 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*path: no dri
     mode = VGAHi;
     m.screen.SetMode(Mode::Vga640x480x16);
     m.graphics = GraphicsDevice{.active = true};
+    pixelPath = {&m.screen};
     Drew();
 }
 
 int16_t GraphResult() { return std::exchange(Device().result, int16_t(grOk)); }
 
 void CloseGraph() {
+    pixelPath = {};
     if (!Up()) {
         Device().active = false;
         return;
@@ -288,33 +290,21 @@ uint16_t GetBkColor() {
     return Device().background;
 }
 
-// A program's innermost loop: one look-up of the machine a pixel, and a path without calls
-// while the device is up (the rest, the first use of the machine or an error, is out of line).
-[[gnu::cold, gnu::noinline]] void PutPixelSlowly(int16_t x, int16_t y, uint16_t colour) {
+void PutPixelSlowly(int16_t x, int16_t y, uint16_t colour) {
     Machine& m = TheMachine();
     Plot(Canvas(m), x, y, uint8_t(colour & 15));
     Drew(m);
 }
 
-void PutPixel(int16_t x, int16_t y, uint16_t colour) {
-    Machine* m = madeMachine;
-    if (!m || !Up(*m)) [[unlikely]]
-        return PutPixelSlowly(x, y, colour);
-    if (m->screen.Inside(x, y)) m->screen.SetPixel(x, y, uint8_t(colour & 15));
-    Drew(*m);
-}
-
-[[gnu::cold, gnu::noinline]] uint16_t GetPixelSlowly(int16_t x, int16_t y) {
+uint16_t GetPixelSlowly(int16_t x, int16_t y) {
     const Screen& s = Canvas(TheMachine());
     return s.Inside(x, y) ? s.Pixel(x, y) : 0;
 }
 
-uint16_t GetPixel(int16_t x, int16_t y) {
-    const Machine* m = madeMachine;
-    if (!m || !Up(*m)) [[unlikely]]
-        return GetPixelSlowly(x, y);
-    const Screen& s = m->screen;
-    return s.Inside(x, y) ? s.Pixel(x, y) : 0;
+void PixelsDue() {
+    Machine& m = TheMachine();
+    m.drawsSinceTick = 0;
+    m.frontend->Drawing(m.screen);
 }
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "boundary/pc/screen.h"
+#include "boundary/pc/stop.h"
+
 namespace pc {
 
 // GraphResult codes.
@@ -33,8 +36,8 @@ uint16_t GetColor();
 void SetPalette(uint16_t entry, int16_t value);
 void SetBkColor(uint16_t colour);
 uint16_t GetBkColor();
-void PutPixel(int16_t x, int16_t y, uint16_t colour);
-uint16_t GetPixel(int16_t x, int16_t y);
+inline void PutPixel(int16_t x, int16_t y, uint16_t colour);
+inline uint16_t GetPixel(int16_t x, int16_t y);
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void MoveTo(int16_t x, int16_t y);
 void LineTo(int16_t x, int16_t y);
@@ -61,5 +64,46 @@ struct GraphicsDevice {
     uint16_t font = DefaultFont;
     uint16_t size = 1;
 };
+
+// A program's innermost loop, inline: while the device is up, the screen it draws on. Set by
+// InitGraph, cleared by CloseGraph and by a fresh machine; a mode set behind the device's back
+// is seen by the mode.
+// The device's picture, the size of the mode the path is open in.
+constexpr uint16_t DeviceWidth = 640, DeviceHeight = 480;
+
+struct PixelPath {
+    Screen* screen = nullptr;
+};
+inline PixelPath pixelPath;
+
+// The rest, out of line: the device not up (an error), and the frontend's look now and then.
+[[gnu::cold, gnu::noinline]] void PutPixelSlowly(int16_t x, int16_t y, uint16_t colour);
+[[gnu::cold, gnu::noinline]] uint16_t GetPixelSlowly(int16_t x, int16_t y);
+// The frontend's look at what is new, now and then, and at once after a stop signal.
+[[gnu::cold, gnu::noinline]] void PixelsDue();
+
+inline bool PixelPathOpen() { return pixelPath.screen && pixelPath.screen->mode == Mode::Vga640x480x16; }
+
+inline void PutPixel(int16_t x, int16_t y, uint16_t colour) {
+    if (!PixelPathOpen()) [[unlikely]]
+        return PutPixelSlowly(x, y, colour);
+    // The screen's own count of changes says when the frontend is due a look: one count a pixel,
+    // where a second would cost a pixel as much again.
+    Screen& s = *pixelPath.screen;
+    if (uint16_t(x) < DeviceWidth && uint16_t(y) < DeviceHeight) {
+        s.SetPixel(x, y, uint8_t(colour & 15));
+        if (s.changes % 4096 == 0) [[unlikely]]
+            PixelsDue();
+    }
+    if (StopSignal() != 0) [[unlikely]]
+        PixelsDue();
+}
+
+inline uint16_t GetPixel(int16_t x, int16_t y) {
+    if (!PixelPathOpen()) [[unlikely]]
+        return GetPixelSlowly(x, y);
+    const Screen& s = *pixelPath.screen;
+    return uint16_t(x) < DeviceWidth && uint16_t(y) < DeviceHeight ? s.Pixel(x, y) : 0;
+}
 
 }  // namespace pc

@@ -9,6 +9,7 @@ Machine& MakeMachine() {
 }
 
 void StartMachine(std::unique_ptr<Frontend> frontend) {
+    pixelPath = {};
     Machine fresh;
     fresh.frontend = std::move(frontend);
     TheMachine() = std::move(fresh);

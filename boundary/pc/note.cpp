@@ -23,6 +23,11 @@ std::string ValueText(const Note::Value& v) {
     if (!std::isfinite(v.real)) return std::isnan(v.real) ? "nan" : (v.real > 0 ? "inf" : "-inf");
     // The fewest digits that read back the same (the page's library has no to_chars of a real).
     char digits[32];
+    // A whole real is written whole: 10, not 1e+01.
+    if (std::fabs(v.real) < 1e15 && v.real == std::trunc(v.real)) {
+        std::snprintf(digits, sizeof digits, "%.0f", v.real);
+        return digits;
+    }
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(digits, sizeof digits, "%.*g", precision, v.real);
         if (std::strtod(digits, nullptr) == v.real) break;

@@ -104,8 +104,10 @@ TEST_F(TraceFile, AFolderUnderTheNameIsRefusedAtOnce) {
 }
 
 TEST(NoteLine, NamesEachValueAsTheViewShowsIt) {
-    const pc::NoteValue values[] = {{"i", 3}, {"e", 0.5}, {"step", false}, {"code", "1000"}};
-    EXPECT_EQ(pc::NoteLine(pc::Note("Bresenham", values)), "Bresenham: i=3 e=0.5 step=false code=1000");
+    const pc::NoteValue values[] = {{"i", 3},    {"e", 0.5}, {"step", false}, {"code", "1000"},
+                                    {"m", 10.0}, {"t", 0.1}, {"u", -1e20}};
+    EXPECT_EQ(pc::NoteLine(pc::Note("Bresenham", values)),
+              "Bresenham: i=3 e=0.5 step=false code=1000 m=10 t=0.1 u=-1e+20");
     EXPECT_EQ(pc::NoteLine(pc::Note("menu", {})), "menu");
 }
 
