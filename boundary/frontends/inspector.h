@@ -76,9 +76,12 @@ public:
         std::vector<std::string> lines;
         for (const Shown& n : notes_) lines.push_back(std::to_string(n.step) + " " + n.line);
         if (!InForce()) lines.push_back("(no note in force)");
-        if (LastStepWasPixel()) lines.push_back(PixelLine(*pixel_));
-        else lines.push_back("step " + std::to_string(steps_));
+        lines.push_back(LastStepLine());
         return lines;
+    }
+    // The last step's pixel, or the count of steps when the last was no pixel.
+    std::string LastStepLine() const {
+        return LastStepWasPixel() ? PixelLine(*pixel_) : "step " + std::to_string(steps_);
     }
 
 private:
