@@ -165,7 +165,8 @@ void WatchWindow(const X11Connection& x) {
 }
 
 // What waits for the program's next look: a key event, or a screenshot the user asked for,
-// taken at that look so that it shows what the program had done before the key came.
+// taken at that look so that it shows what the program had done before the key came. While
+// slow motion holds the program, a screenshot is taken at once: it shows what the window does.
 struct Pending {
     bool screenshot = false;
     KeyEvent key{};
@@ -424,6 +425,7 @@ private:
         }
         if (sc == ScreenshotKey) {
             if (!e.repeat) pending_.push_back({true, {}});
+            viewKeyPressed_ = true;
             TakenByWindow(sc);
             return;
         }
@@ -670,8 +672,17 @@ private:
             viewKeyPressed_ = false;
             WaitUntil(until, s, Wake::OnViewKey);
             ExitIfClosed();
+            TakeScreenshots(s);
             if (viewKeyPressed_) until = slow_.Again(Clock::now());
         }
+    }
+
+    // The screenshots asked for since the program last looked; its key events stay queued.
+    void TakeScreenshots(const Screen& s) {
+        const size_t asked = size_t(
+            std::count_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.screenshot; }));
+        std::erase_if(pending_, [](const Pending& p) { return p.screenshot; });
+        for (size_t i = 0; i < asked; ++i) Screenshot(s);
     }
 
     std::string name_;

@@ -236,8 +236,19 @@ struct WindowRestart : ::testing::Test {
     void TearDown() override { process.Kill(); }
 
     std::string TitleBecomes(const std::string& expected) const { return x.TitleBecomes(window, expected); }
-    // Screenshot n (F12), taken at the program's first look after the key.
+    // Screenshot n (F12), taken at the program's first look after the key, or at once while
+    // slow motion holds it.
     fs::path Shot(int n) const { return dir / ("rasterlab-circrast-" + std::to_string(n) + ".png"); }
+    // Screenshots from n on, a tenth of a second apart, until one shows want; nothing when none
+    // does in 30 s.
+    fs::path ShotShowing(int n, const std::vector<uint8_t>& want) const {
+        for (const auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until; ++n) {
+            if (!x.Xdotool({"key", "F12"}) || !Appears(Shot(n), 10s)) return {};
+            if (ReadPicture(Shot(n)).index == want) return Shot(n);
+            poll(nullptr, 0, 100);
+        }
+        return {};
+    }
 };
 
 // circrast draws its circle as it starts. Slow motion turned on then offers a restart; Alt+R
@@ -253,11 +264,10 @@ TEST_F(WindowRestart, AltRDrawsTheCircleAgainFromItsFirstPixelInSlowMotion) {
     EXPECT_EQ(TitleBecomes("circrast  slow, 50 px/s  Alt+R restarts from the first pixel"),
               "circrast  slow, 50 px/s  Alt+R restarts from the first pixel");
     const auto restarted = std::chrono::steady_clock::now();
-    ASSERT_TRUE(x.Xdotool({"key", "--delay", "20", "alt+r", "F12"}));
+    ASSERT_TRUE(x.Xdotool({"key", "alt+r"}));
     EXPECT_EQ(TitleBecomes("circrast  slow, 50 px/s"), "circrast  slow, 50 px/s");
-    ASSERT_TRUE(Appears(Shot(2), 20s));
+    ASSERT_NE(ShotShowing(2, drawn.index), fs::path()) << "the circle was not drawn again";
     const auto took = std::chrono::steady_clock::now() - restarted;
-    EXPECT_EQ(ReadPicture(Shot(2)).index, drawn.index);
     EXPECT_GE(took, std::chrono::milliseconds(SetPixels(drawn) * 1000 / 50)) << "it was not drawn again";
 
     ASSERT_TRUE(x.Xdotool({"key", "--delay", "20", "Return", "space"}));
@@ -328,21 +338,7 @@ struct WindowInspector : ::testing::Test {
     }
     void TearDown() override { process.Kill(); }
 
-    std::string Title() const {
-        std::string title =
-            xsession::Output({"xdotool", "getwindowname", std::to_string(window)}, {x.Setting()}).value_or("");
-        if (!title.empty() && title.back() == '\n') title.pop_back();
-        return title;
-    }
-    // The title once it begins with prefix, or what it is after five seconds.
-    std::string TitleBeginning(const std::string& prefix) const {
-        const auto until = std::chrono::steady_clock::now() + 5s;
-        for (;;) {
-            const std::string title = Title();
-            if (title.starts_with(prefix) || std::chrono::steady_clock::now() > until) return title;
-            poll(nullptr, 0, 20);
-        }
-    }
+    std::string TitleBegins(const std::string& prefix) const { return x.TitleBegins(window, prefix); }
 };
 
 // Paused with the inspector on before the drawing, each Alt+N shows the next step: the title
@@ -351,14 +347,14 @@ struct WindowInspector : ::testing::Test {
 TEST_F(WindowInspector, PausedEachNextStepShowsTheNoteTheTraceHoldsForIt) {
     ASSERT_TRUE(x.Xdotool({"key", "--delay", "20", "alt+p", "alt+i"}));
     const std::string paused = "noting  paused  ";
-    ASSERT_EQ(TitleBeginning(paused + "step 1  "), paused + "step 1  no note in force");
+    ASSERT_EQ(TitleBegins(paused + "step 1  "), paused + "step 1  no note in force");
     ASSERT_TRUE(x.Xdotool({"key", "Return"}));
     std::map<long long, std::string> titles;
     for (long long step = 2; step <= 8; ++step) {
         if (step > 2) {
             ASSERT_TRUE(x.Xdotool({"key", "alt+n"}));
         }
-        const std::string title = TitleBeginning(paused + "step " + std::to_string(step) + ":");
+        const std::string title = TitleBegins(paused + "step " + std::to_string(step) + ":");
         ASSERT_TRUE(title.starts_with(paused + "step " + std::to_string(step) + ":")) << title;
         titles[step] = title.substr(paused.size());
     }
