@@ -114,6 +114,7 @@
     canvas.style.height = height / ratio + 'px';
     present();
     placeCursor();
+    placeLastPixel();
   }
 
   // Nearest pixel up to the next whole multiple of the picture, then smoothly down to the
@@ -203,6 +204,7 @@
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, rows), 0, firstRow);
     presentLater();
     if (pointer) lensLater();
+    inspectorLater();
     if (performance.getEntriesByName('rasterlab-first-picture').length === 0) {
       performance.mark('rasterlab-first-picture');
     }
@@ -460,6 +462,8 @@
   restartOffer.setAttribute('role', 'status');
   slowState.after(restartOffer);
   function slowMotion(words, on, paused, speed, restartShows) {
+    slowOn = on;
+    inspectorLater();
     slowButton.setAttribute('aria-pressed', String(on));
     pauseButton.setAttribute('aria-pressed', String(paused));
     let nearest = 0;
@@ -494,6 +498,70 @@
   document.getElementById('next').addEventListener('click', () => press(viewKey.nextStep));
   speedSlider.addEventListener('input', () => { if (loaded()) module._web_slow_speed(speeds[speedSlider.value]); });
 
+  // --- The inspector -----------------------------------------------------------------------
+
+  // The module keeps the notes of the program's decisions and the last step; the panel shows
+  // them while slow motion or the inspector (its button, Alt+I on the screen) is on, and an
+  // outline over the canvas marks the last step's pixel. The panel is read out politely only
+  // while paused, when a step holds still: running, it changes too often to be listened to.
+  const inspectorButton = document.getElementById('inspector');
+  const inspectorPanel = document.getElementById('inspector-panel');
+  const inspectorLive = document.getElementById('inspector-live');
+  const inspectorNotes = document.getElementById('inspector-notes');
+  const inspectorStep = document.getElementById('inspector-step');
+  const lastPixel = document.getElementById('last-pixel');
+  let inspectorOn = false;
+  let slowOn = false;
+  let inspectorDue = false;
+  let lastPixelAt = null;
+  const inspectorShown = () => inspectorOn || slowOn;
+  function inspectorLater() {
+    if (inspectorDue) return;
+    inspectorDue = true;
+    requestAnimationFrame(drawInspector);
+  }
+  function drawInspector() {
+    inspectorDue = false;
+    inspectorPanel.hidden = !inspectorShown();
+    const state = inspectorShown() && loaded() ? ask(module._web_inspector) : null;
+    lastPixelAt = state && state.pixel;
+    placeLastPixel();
+    if (!state) return;
+    inspectorLive.setAttribute('aria-live', state.paused ? 'polite' : 'off');
+    const notes = state.lines.slice(0, -1);
+    while (inspectorNotes.children.length > notes.length) inspectorNotes.lastElementChild.remove();
+    while (inspectorNotes.children.length < notes.length) inspectorNotes.append(document.createElement('li'));
+    notes.forEach((line, k) => {
+      const item = inspectorNotes.children[k];
+      if (item.textContent !== line) item.textContent = line;
+      item.classList.toggle('current', k === state.current);
+      if (k === state.current) item.setAttribute('aria-current', 'step');
+      else item.removeAttribute('aria-current');
+    });
+    const step = state.lines[state.lines.length - 1];
+    if (inspectorStep.textContent !== step) inspectorStep.textContent = step;
+  }
+  // One CSS pixel outside the screen pixel, over the canvas: the emulated screen is not drawn on.
+  function placeLastPixel() {
+    lastPixel.hidden = !lastPixelAt || picture.width === 0;
+    if (lastPixel.hidden) return;
+    const across = canvas.clientWidth / picture.width, down = canvas.clientHeight / picture.height;
+    lastPixel.style.left = canvas.offsetLeft + lastPixelAt.x * across - 1 + 'px';
+    lastPixel.style.top = canvas.offsetTop + lastPixelAt.y * down - 1 + 'px';
+    lastPixel.style.width = across + 2 + 'px';
+    lastPixel.style.height = down + 2 + 'px';
+  }
+  function switchInspector() {
+    inspectorOn = !inspectorOn;
+    inspectorButton.setAttribute('aria-pressed', String(inspectorOn));
+    if (loaded()) module._web_inspect(inspectorOn ? 1 : 0);
+    inspectorLater();
+  }
+  inspectorButton.addEventListener('click', () => {
+    switchInspector();
+    backToScreen();
+  });
+
   // --- Access: the keyboard's way out, touch keys, the magnifier switch ---------------------
 
   // The screen takes every key while it has the focus, Tab and Esc too; Ctrl+M, which no demo
@@ -518,9 +586,10 @@
   }
   const only = (event, modifier) => ['ctrlKey', 'altKey', 'shiftKey', 'metaKey'].every((m) => event[m] === (m === modifier));
   window.addEventListener('keydown', (event) => {
-    if (event.target !== canvas || event.code !== 'KeyM') return;
-    if (only(event, 'ctrlKey')) leaveScreen();
-    else if (only(event, 'altKey')) switchLens();
+    if (event.target !== canvas) return;
+    if (event.code === 'KeyM' && only(event, 'ctrlKey')) leaveScreen();
+    else if (event.code === 'KeyM' && only(event, 'altKey')) switchLens();
+    else if (event.code === 'KeyI' && only(event, 'altKey')) switchInspector();
     else return;
     event.preventDefault();
     event.stopImmediatePropagation();
@@ -681,6 +750,7 @@
     },
     viewKeys(keys) {
       viewKey = keys;
+      if (inspectorOn) module._web_inspect(1);
     },
     answer(value) {
       answered = value;

@@ -18,6 +18,7 @@
 
 #include "boundary/formats/png_encode.h"
 #include "boundary/frontends/headless.h"
+#include "boundary/frontends/inspector.h"
 #include "boundary/frontends/picture_rules.h"
 #include "boundary/frontends/slow_motion.h"
 #include "boundary/frontends/web_keys.h"
@@ -26,6 +27,7 @@
 #include "boundary/frontends/window_scaler.h"
 #include "boundary/pc/fonts.h"
 #include "boundary/pc/machine.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/text.h"
 #include "boundary/run/help.h"
 #include "boundary/run/program.h"
@@ -87,6 +89,12 @@ EM_JS(void, AnswerBytes, (const uint8_t* bytes, int size), {
 EM_JS(void, AnswerLens, (const uint8_t* rgba, int width, int height, const char* readout, int gap), {
     var picture = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4)), width, height);
     Module.rasterlabPage.answer({picture, readout: UTF8ToString(readout), gap});
+});
+// The inspector's answer to web_inspector: its lines (one a line), which is the note in force
+// (-1: none), the pixel of the last step (x < 0: none) and whether slow motion is paused.
+EM_JS(void, AnswerInspector, (const char* lines, int current, int x, int y, int paused), {
+    Module.rasterlabPage.answer({lines: UTF8ToString(lines).split('\n'), current, pixel: x < 0 ? null : {x, y},
+                                 paused: paused !== 0});
 });
 // clang-format on
 // Gives the page the thread for ms milliseconds, or until wake() when ms < 0; a key event
@@ -287,7 +295,9 @@ Canvas canvas;
 
 // While slow motion is on the page watches the screen: each pixel written and each other step
 // holds the program until its time comes, the canvas showing it. Holds under a millisecond are
-// not slept; they add up until one is not. Off, nothing watches. The choice outlives a run.
+// not slept; they add up until one is not. While slow motion or the page's inspector is on, the
+// steps and the notes go to the inspector too. Off, nothing watches and nobody hears the notes.
+// The choice outlives a run.
 class SlowView final : public ScreenWatch {
 public:
     // Slow motion on from the run's first pixel, at a speed the page was asked for.
@@ -300,6 +310,7 @@ public:
     // A run begins: what it draws is watched from its first change.
     void RunStarts() {
         changesAtStart_ = TheScreen().changes;
+        inspector_.Reset();
         restartShows_ = false;
         WatchWhileOn();
         Tell();
@@ -320,19 +331,46 @@ public:
         Changed();
     }
 
+    // The page's Inspector button and its Alt+I.
+    void Inspect(bool on) {
+        inspecting_ = on;
+        Changed();
+    }
+
     // The machine of a new run is watched as the last one was.
     void WatchWhileOn() {
         Machine& m = TheMachine();
-        if (slow_.On()) m.watches.Add(m.screen, this);
-        else m.watches.Remove(m.screen, this);
+        if (slow_.On() || inspecting_) {
+            m.watches.Add(m.screen, this);
+            Listen(&inspector_);
+        } else {
+            m.watches.Remove(m.screen, this);
+            StopListening(&inspector_);
+        }
+    }
+
+    // What the inspector shows, for the page's panel.
+    void Answer() const {
+        std::string lines;
+        for (const std::string& line : inspector_.Lines()) lines += (lines.empty() ? "" : "\n") + line;
+        const int current = inspector_.InForce() ? int(inspector_.Notes().size()) - 1 : -1;
+        const bool pixel = inspector_.LastStepWasPixel();
+        AnswerInspector(lines.c_str(), current, pixel ? inspector_.LastPixel()->x : -1,
+                        pixel ? inspector_.LastPixel()->y : -1, slow_.Paused());
     }
 
     void Tell() const {
         PageSlowMotion(slow_.State().c_str(), slow_.On(), slow_.Paused(), double(slow_.Speed()), restartShows_);
     }
 
-    void PixelWritten(const Screen& s, int, int, uint8_t) override { Hold(s); }
-    void Stepped(const Screen& s, Change) override { Hold(s); }
+    void PixelWritten(const Screen& s, int x, int y, uint8_t was) override {
+        inspector_.PixelWritten(s, x, y, was);
+        Hold(s);
+    }
+    void Stepped(const Screen& s, Change) override {
+        inspector_.Stepped();
+        Hold(s);
+    }
     void Waiting(const Screen&, uint32_t) override {}
 
 private:
@@ -357,6 +395,8 @@ private:
     }
 
     slow::SlowMotion slow_;
+    bool inspecting_ = false;
+    inspect::Inspector inspector_;
     bool changed_ = false;         // the user changed something since the hold last slept
     uint64_t changesAtStart_ = 0;  // the screen's changes as the run began
     bool restartShows_ = false;    // slow motion came on after the run had drawn
@@ -629,6 +669,10 @@ EMSCRIPTEN_KEEPALIVE void web_view_key(int key) {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_slow_speed(double stepsPerSecond) { pc::slowView.SetSpeed(int64_t(stepsPerSecond)); }
+
+// The page's Inspector on or off, and what it shows.
+EMSCRIPTEN_KEEPALIVE void web_inspect(int on) { pc::slowView.Inspect(on != 0); }
+EMSCRIPTEN_KEEPALIVE void web_inspector() { pc::slowView.Answer(); }
 
 EMSCRIPTEN_KEEPALIVE void web_screen() {
     const pc::Image picture = pc::Render(pc::TheScreen());

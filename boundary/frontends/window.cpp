@@ -19,6 +19,7 @@
 #include <SDL_syswm.h>
 
 #include "boundary/formats/snapshot.h"
+#include "boundary/frontends/inspector.h"
 #include "boundary/frontends/slow_motion.h"
 #include "boundary/frontends/window_keys.h"
 #include "boundary/frontends/window_magnifier.h"
@@ -26,6 +27,7 @@
 #include "boundary/frontends/window_picture.h"
 #include "boundary/frontends/window_scaler.h"
 #include "boundary/pc/machine.h"
+#include "boundary/pc/note.h"
 #include "boundary/pc/stop.h"
 
 namespace pc {
@@ -51,8 +53,10 @@ constexpr int GraphicsFailed = 1;
 
 // The key that saves a screenshot: no program reads it.
 constexpr SDL_Scancode ScreenshotKey = SDL_SCANCODE_F12;
-// With Alt, the keys of the teaching view: the magnifier, restarting the run and slow motion's.
+// With Alt, the keys of the teaching view: the magnifier, the inspector, restarting the run and
+// slow motion's.
 constexpr SDL_Scancode MagnifierKey = SDL_SCANCODE_M;
+constexpr SDL_Scancode InspectorKey = SDL_SCANCODE_I;
 constexpr SDL_Scancode RestartKey = SDL_SCANCODE_R;
 // What the title says when slow motion is turned on after the program has drawn.
 constexpr const char* RestartOffer = "Alt+R restarts from the first pixel";
@@ -161,7 +165,8 @@ void WatchWindow(const X11Connection& x) {
 }
 
 // What waits for the program's next look: a key event, or a screenshot the user asked for,
-// taken at that look so that it shows what the program had done before the key came.
+// taken at that look so that it shows what the program had done before the key came. While
+// slow motion holds the program, a screenshot is taken at once: it shows what the window does.
 struct Pending {
     bool screenshot = false;
     KeyEvent key{};
@@ -215,6 +220,9 @@ public:
         idle_.PassEnded(start_);
         picture_.Clear();
     }
+    ~Window() override { StopListening(&inspector_); }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     std::optional<KeyEvent> LookAtKeyboard(Look why, const Screen& s) override {
         if (why == Look::Wait) Pump();
@@ -320,6 +328,7 @@ private:
         idle_ = {};
         idle_.PassEnded(start_);
         steps_ = {};
+        inspector_.Reset();
         shown_ = {};
         windowChanged_ = true;
         throw RestartRun{};
@@ -416,6 +425,7 @@ private:
         }
         if (sc == ScreenshotKey) {
             if (!e.repeat) pending_.push_back({true, {}});
+            viewKeyPressed_ = true;
             TakenByWindow(sc);
             return;
         }
@@ -427,6 +437,8 @@ private:
     bool ViewKey(SDL_Scancode sc, bool repeat) {
         if (sc == MagnifierKey) {
             if (!repeat) magnifier_ = !magnifier_;
+        } else if (sc == InspectorKey) {
+            if (!repeat) inspecting_ = !inspecting_;
         } else if (sc == RestartKey) {
             restart_ = restart_ || !repeat;
         } else if (const std::optional<slow::ViewKey> k = SlowMotionKey(sc)) {
@@ -559,8 +571,10 @@ private:
     void Present(const Screen& s) {
         const bool cursor = s.mode == Mode::Text80x25 && CursorShown();
         Image picture = Render(s, cursor);
+        const std::optional<band::View> view = ViewShown() ? std::optional(InspectorView()) : std::nullopt;
         const std::optional<lens::Placed> lens = LensOver(picture);
-        const bool painted = picture_.Paint(std::move(picture), windowChanged_, lens ? &*lens : nullptr);
+        const bool painted = picture_.Paint(std::move(picture), windowChanged_, lens ? &*lens : nullptr,
+                                            view ? &*view : nullptr);
         shown_ = {true, s.changes, s.mode, cursor};
         windowChanged_ = !painted;  // what could not be painted now is painted whole next time
         lastPresent_ = Clock::now();
@@ -577,13 +591,36 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(window_.Get(), &w, &h);
         const lens::Point at{pointer_->x * surface->w / std::max(1, w), pointer_->y * surface->h / std::max(1, h)};
-        const std::optional<lens::Point> pixel = lens::PicturePixelAt(picture, PictureRect(surface->w, surface->h), at);
+        const std::optional<lens::Point> pixel = lens::PicturePixelAt(
+            picture, band::PictureRoom(surface->w, surface->h, ViewShown()), at);
         if (!pixel) {
             SetTitle({});
             return std::nullopt;
         }
         SetTitle(lens::Text(*lens::ReadoutAt(picture, pixel->x, pixel->y)));
-        return lens::Placed{lens::Draw(picture, *pixel), lens::Place(surface->w, surface->h, at)};
+        return lens::Placed{lens::Draw(picture, *pixel, LastStepPixel()), lens::Place(surface->w, surface->h, at)};
+    }
+
+    // --- The inspector -----------------------------------------------------------------------
+
+    // The band and the outline show while slow motion or the inspector is on.
+    bool ViewShown() const { return slow_.On() || inspecting_; }
+
+    std::optional<lens::Point> LastStepPixel() const {
+        if (!ViewShown() || !inspector_.LastStepWasPixel()) return std::nullopt;
+        return lens::Point{inspector_.LastPixel()->x, inspector_.LastPixel()->y};
+    }
+
+    band::View InspectorView() const {
+        const int current = inspector_.InForce() ? int(inspector_.Notes().size()) - 1 : -1;
+        return {inspector_.Lines(), current, LastStepPixel()};
+    }
+
+    // What the title says of the inspector while it is on: the last step and the note in force.
+    std::string TitleNote() const {
+        if (!inspecting_) return {};
+        const std::string note = inspector_.Current();
+        return inspector_.LastStepLine() + "  " + (note.empty() ? "no note in force" : note);
     }
 
     // Whether the program has drawn in a graphics mode: slow motion turned on then comes too
@@ -594,7 +631,8 @@ private:
     // readout.
     void SetTitle(const std::string& readout) {
         std::string title = name_;
-        for (const std::string& part : {slow_.State(), std::string(restartOffered_ ? RestartOffer : ""), readout})
+        for (const std::string& part :
+             {slow_.State(), std::string(restartOffered_ ? RestartOffer : ""), TitleNote(), readout})
             if (!part.empty()) title += "  " + part;
         if (title == title_) return;
         SDL_SetWindowTitle(window_.Get(), title.c_str());
@@ -603,17 +641,29 @@ private:
 
     // --- Slow motion -------------------------------------------------------------------------
 
-    // The window watches the screen while slow motion is on, and only then.
+    // The window watches the screen and hears the notes while slow motion or the inspector is
+    // on, and only then.
     void WatchWhileSlow() {
         Machine& m = TheMachine();
-        if (slow_.On()) m.watches.Add(m.screen, this);
-        else m.watches.Remove(m.screen, this);
+        if (ViewShown()) {
+            m.watches.Add(m.screen, this);
+            Listen(&inspector_);
+        } else {
+            m.watches.Remove(m.screen, this);
+            StopListening(&inspector_);
+        }
     }
 
     // Each pixel written and each other step holds the program until slow motion lets it go;
     // holds too short to sleep add up until one is not.
-    void PixelWritten(const Screen& s, int, int, uint8_t) override { HoldStep(s); }
-    void Stepped(const Screen& s, Change) override { HoldStep(s); }
+    void PixelWritten(const Screen& s, int x, int y, uint8_t was) override {
+        inspector_.PixelWritten(s, x, y, was);
+        HoldStep(s);
+    }
+    void Stepped(const Screen& s, Change) override {
+        inspector_.Stepped();
+        HoldStep(s);
+    }
     void Waiting(const Screen&, uint32_t) override {}
 
     void HoldStep(const Screen& s) {
@@ -622,8 +672,17 @@ private:
             viewKeyPressed_ = false;
             WaitUntil(until, s, Wake::OnViewKey);
             ExitIfClosed();
+            TakeScreenshots(s);
             if (viewKeyPressed_) until = slow_.Again(Clock::now());
         }
+    }
+
+    // The screenshots asked for since the program last looked; its key events stay queued.
+    void TakeScreenshots(const Screen& s) {
+        const size_t asked = size_t(
+            std::count_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.screenshot; }));
+        std::erase_if(pending_, [](const Pending& p) { return p.screenshot; });
+        for (size_t i = 0; i < asked; ++i) Screenshot(s);
     }
 
     std::string name_;
@@ -648,6 +707,8 @@ private:
     Shown shown_;
     bool windowChanged_ = false;  // resized, exposed, fullscreen: present again
     bool magnifier_ = false;
+    bool inspecting_ = false;  // Alt+I
+    inspect::Inspector inspector_;
     slow::SlowMotion slow_;
     bool restart_ = false;                // Alt+R pressed: the run starts again at the next look
     bool restartOffered_ = false;         // the title offers it

@@ -27,8 +27,9 @@ constexpr int Height = GridHeight + 2 * Margin + 2 * LineHeight - 2;
 constexpr int Gap = 16;  // between the pointer and the lens
 
 constexpr uint32_t Grid = 0x606060;
-constexpr uint32_t Marker = 0xFFFFFF;   // the frame of the pixel under the pointer
-constexpr uint32_t Outside = 0x202020;  // where the lens reaches past the picture's edge
+constexpr uint32_t Marker = 0xFFFFFF;    // the frame of the pixel under the pointer
+constexpr uint32_t LastStep = 0xFFFF55;  // the frame of the pixel of the last step
+constexpr uint32_t Outside = 0x202020;   // where the lens reaches past the picture's edge
 constexpr uint32_t Ink = 0xFFFFFF;
 constexpr uint32_t Paper = 0x000000;
 
@@ -120,8 +121,9 @@ inline void Frame(Picture& lens, int column, int row, uint32_t colour) {
 }  // namespace detail
 
 // The lens around picture pixel at: the pixel itself in the cell right and below the middle,
-// framed; the readout of it underneath.
-inline Picture Draw(const Image& p, Point at) {
+// framed; the readout of it underneath. The pixel of the last step, when given and in the lens,
+// is framed too.
+inline Picture Draw(const Image& p, Point at, std::optional<Point> lastStep = std::nullopt) {
     Picture lens{std::vector<uint32_t>(size_t(Width) * Height, Paper)};
     detail::Fill(lens, 0, 0, Width, GridHeight, Grid);
     for (int row = 0; row < Rows; ++row)
@@ -130,6 +132,10 @@ inline Picture Draw(const Image& p, Point at) {
             detail::Fill(lens, column * Zoom + 1, row * Zoom + 1, Zoom - 1, Zoom - 1, r ? Packed(r->colour) : Outside);
         }
     detail::Frame(lens, Columns / 2, Rows / 2, Marker);
+    if (lastStep) {
+        const int column = lastStep->x - at.x + Columns / 2, row = lastStep->y - at.y + Rows / 2;
+        if (column >= 0 && row >= 0 && column < Columns && row < Rows) detail::Frame(lens, column, row, LastStep);
+    }
     if (const std::optional<Readout> r = ReadoutAt(p, at.x, at.y)) {
         detail::Write(lens, WhereLine(*r), Margin, GridHeight + Margin);
         detail::Write(lens, ColourLine(*r), Margin, GridHeight + Margin + LineHeight);

@@ -16,7 +16,7 @@ constexpr ExitReason CommonExits[] = {
      "RASTERLAB_DISPLAY that cannot open; or a font missing (the message says which)"},
     {64,
      "bad arguments (it takes none but --help), settings or script, before the program runs;\n"
-     "a snapshot or the recording that cannot be written, after it ends"},
+     "a snapshot, the recording or the trace that cannot be written, after it ends"},
     {74,
      "the headless transcript or this help could not be written on standard output (a closed\n"
      "pipe, a full disk); a run goes on to its end first"},
@@ -85,7 +85,10 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
            "  RASTERLAB_RECORD_AREA=X,Y,W,H      record only that part of the screen, enlarged\n"
            "  RASTERLAB_RECORD_SPEED=N           its drawing at N pixels a second, as in slow motion (1-100000)\n"
            "  RASTERLAB_RECORD_HOLD=MS           each wait it shows at least MS milliseconds (1-3000)\n"
-           "  RASTERLAB_SLOW=N                   window: start in slow motion at N pixels a second (1-100000)\n";
+           "  RASTERLAB_SLOW=N                   window: start in slow motion at N pixels a second (1-100000)\n"
+           "  RASTERLAB_TRACE=FILE               write every step of the screen as a line of JSON (JSON Lines):\n"
+           "                                     its number, the program time, what changed and the note of\n"
+           "                                     the program's algorithm in force, with its named values\n";
     if (info.graphicsUnit)
         out << "  RASTERLAB_GRAPHICS=off             make the graphics start-up fail, to try that path\n";
     out << "In the window these keys reach no program: F12 saves a screenshot as rasterlab-" << info.name
@@ -96,8 +99,13 @@ void WriteSettings(const ProgramInfo& info, std::ostream& out) {
            "program sets appears in turn, and the program waits for it; Alt+Up and Alt+Down double and\n"
            "halve the speed (1 to 100000 pixels a second, 200 at first), Alt+P pauses and goes on,\n"
            "Alt+N shows the next pixel while paused. A text write, a clear, a palette change and a\n"
-           "frame of the viewer are one step each. Alt+R restarts the run in the same window, from the\n"
-           "program's first line with its files written afresh, keeping slow motion and the magnifier as\n"
+           "frame of the viewer are one step each. Alt+I turns the inspector on and off: under the\n"
+           "picture the notes of the program's algorithm for the step shown and the few before it, the\n"
+           "one in force highlighted, and the pixel of the last step (\"set again\" when it held that\n"
+           "entry already), framed on the picture; slow motion shows them too, and the title carries the\n"
+           "step and its note while the inspector is on. While slow motion holds the program, F12 saves\n"
+           "the screen at once. Alt+R restarts the run in the same window, from the program's first\n"
+           "line with its files written afresh, keeping slow motion, the magnifier and the inspector as\n"
            "they are. Closing the window, Ctrl+Break or losing the display ends the program with exit\n"
            "code 255.\n"
            "The script language of headless runs is in the README.\n";

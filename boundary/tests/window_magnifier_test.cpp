@@ -50,6 +50,31 @@ TEST(Lens, HasAGridWithThePointedPixelFramed) {
         }
 }
 
+// The pixel of the last step, when the lens holds it, is framed in a colour of its own; one
+// outside the lens frames nothing.
+TEST(Lens, FramesThePixelOfTheLastStep) {
+    struct Case {
+        Point lastStep;
+        std::optional<Point> cell;  // framed in the lens
+    };
+    for (const Case c : {Case{{163, 98}, Point{19, 10}}, Case{{144, 88}, Point{0, 0}}, Case{{175, 111}, Point{31, 23}},
+                         Case{{176, 100}, std::nullopt}, Case{{160, 87}, std::nullopt}}) {
+        const pc::lens::Picture lens = pc::lens::Draw(Pattern(320, 200), {160, 100}, c.lastStep);
+        int framed = 0;
+        for (int y = 0; y < pc::lens::GridHeight; ++y)
+            for (int x = 0; x < pc::lens::Width; ++x) {
+                if (At(lens, x, y) != pc::lens::LastStep) continue;
+                ++framed;
+                ASSERT_TRUE(c.cell) << c.lastStep.x << ", " << c.lastStep.y;
+                EXPECT_TRUE(x >= c.cell->x * 8 && x <= c.cell->x * 8 + 8 && y >= c.cell->y * 8 &&
+                            y <= c.cell->y * 8 + 8)
+                    << x << ", " << y;
+                EXPECT_TRUE(x % 8 == 0 || y % 8 == 0) << "on the grid lines only: " << x << ", " << y;
+            }
+        EXPECT_EQ(framed, c.cell ? 32 : 0) << c.lastStep.x << ", " << c.lastStep.y;
+    }
+}
+
 TEST(Lens, ShowsWhereItReachesPastTheEdge) {
     const pc::Image p = Pattern(640, 400);
     const pc::lens::Picture lens = pc::lens::Draw(p, {0, 399});

@@ -98,6 +98,18 @@ struct WindowProgram : ::testing::Test {
         const fs::path shot = dir / ("rasterlab-" + name + "-" + std::to_string(n) + ".png");
         return x.Xdotool({"key", "F12"}) && Appears(shot) ? shot : fs::path();
     }
+    // Slow motion takes a screenshot at once, whatever the program does: screenshots from n
+    // on, a tenth of a second apart, until one shows want; nothing when none does in 30 s.
+    fs::path ScreenshotShowing(int n, const std::vector<uint8_t>& want) {
+        for (const auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until; ++n) {
+            const fs::path shot = Screenshot(n);
+            if (shot.empty()) return {};
+            pc::Image img;
+            if (pc::ReadPng(shot.string(), img) && img.index == want) return shot;
+            poll(nullptr, 0, 100);
+        }
+        return {};
+    }
 };
 
 struct WindowLinerast : WindowProgram {
@@ -355,17 +367,16 @@ std::chrono::milliseconds StepsAt(size_t n, int speed) { return std::chrono::mil
 // with the screen a full-speed run ends with.
 TEST_F(WindowProgram, SeedfillInSlowMotionTakesItsPixelsAtTheSpeedAndDrawsTheSame) {
     const int speed = 10000;
+    const pc::Image fast = HeadlessEnd(Seedfill, scratch / "fast", "{Enter}");
     const auto began = std::chrono::steady_clock::now();
     ASSERT_NO_FATAL_FAILURE(Start(Seedfill, {"RASTERLAB_SLOW=" + std::to_string(speed)}));
     EXPECT_EQ(TitleBecomes("seedfill  slow, 10000 px/s"), "seedfill  slow, 10000 px/s");
-    const fs::path drawn = Screenshot(1);  // taken when it waits for Enter, with all drawn
-    ASSERT_NE(drawn, fs::path());
+    const fs::path drawn = ScreenshotShowing(1, fast.index);
+    ASSERT_NE(drawn, fs::path()) << "it did not draw what a full-speed run draws";
     const auto took = std::chrono::steady_clock::now() - began;
     ASSERT_TRUE(x.Xdotool({"key", "Return"}));
     EXPECT_EQ(End(10s), 0);
 
-    const pc::Image fast = HeadlessEnd(Seedfill, scratch / "fast", "{Enter}");
-    EXPECT_EQ(ReadPicture(drawn).index, fast.index);
     EXPECT_GT(SetPixels(fast), 10000u);
     EXPECT_GE(took, StepsAt(SetPixels(fast), speed));
 }
@@ -376,17 +387,16 @@ TEST_F(WindowLinerast, InSlowMotionWritesTheSameTablesAndDrawsTheSame) {
     ASSERT_TRUE(x.Xdotool({"key", "--delay", "20", "alt+s", "alt+Down", "alt+Down", "alt+Down"}));
     ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
     EXPECT_EQ(TitleBecomes("linerast  slow, 25 px/s"), "linerast  slow, 25 px/s");
+    const fs::path fastDir = scratch / "fast";
+    HeadlessEnd(Linerast, fastDir, "0 0 8 2 5{Enter}{snap drawn} ");
     const auto began = std::chrono::steady_clock::now();
     ASSERT_TRUE(x.Xdotool({"key", "Return"}));
-    const fs::path drawn = Screenshot(1);
-    ASSERT_NE(drawn, fs::path());
+    const fs::path drawn = ScreenshotShowing(1, ReadPicture(fastDir / "snaps" / "drawn.png").index);
+    ASSERT_NE(drawn, fs::path()) << "it did not draw what a full-speed run draws";
     const auto took = std::chrono::steady_clock::now() - began;
     ASSERT_TRUE(x.Xdotool({"key", "space"}));
     EXPECT_EQ(End(10s), 0);
 
-    const fs::path fastDir = scratch / "fast";
-    const pc::Image fast = HeadlessEnd(Linerast, fastDir, "0 0 8 2 5{Enter}{snap drawn} ");
-    EXPECT_EQ(ReadPicture(drawn).index, ReadPicture(fastDir / "snaps" / "drawn.png").index);
     for (const char* table : {"result1.txt", "result2.txt", "result3.txt"})
         EXPECT_EQ(rasterlab::ReadFile(dir / table), rasterlab::ReadFile(fastDir / table)) << table;
     EXPECT_EQ(rasterlab::ReadFile(dir / "result1.txt"), DdaTable());
@@ -394,14 +404,30 @@ TEST_F(WindowLinerast, InSlowMotionWritesTheSameTablesAndDrawsTheSame) {
 }
 
 // Alt+P holds the program where it is: it does not reach its wait for Enter until Alt+P again.
-TEST_F(WindowProgram, SlowMotionPausedHoldsTheProgramUntilItGoesOn) {
+// Held, the view's keys act at once: F12 saves the screen as it stands, and the inspector and
+// the magnifier show in the title.
+TEST_F(WindowProgram, SlowMotionPausedHoldsTheProgramAndTheViewsKeysActAtOnce) {
     ASSERT_NO_FATAL_FAILURE(Start(Seedfill, {"RASTERLAB_SLOW=5000"}));
-    ASSERT_TRUE(x.Xdotool({"key", "alt+p", "F12"}));
-    EXPECT_EQ(TitleBecomes("seedfill  paused"), "seedfill  paused");
-    poll(nullptr, 0, 1500);
-    EXPECT_FALSE(fs::exists(dir / "rasterlab-seedfill-1.png")) << "the program went on while paused";
     ASSERT_TRUE(x.Xdotool({"key", "alt+p"}));
-    EXPECT_TRUE(Appears(dir / "rasterlab-seedfill-1.png"));
+    EXPECT_EQ(TitleBecomes("seedfill  paused"), "seedfill  paused");
+    const fs::path held = Screenshot(1);
+    ASSERT_NE(held, fs::path()) << "the screenshot waited for the program";
+    poll(nullptr, 0, 1500);
+    const fs::path later = Screenshot(2);
+    ASSERT_NE(later, fs::path());
+    EXPECT_EQ(ReadPicture(held).index, ReadPicture(later).index) << "the program went on while paused";
+
+    ASSERT_TRUE(x.Xdotool({"key", "alt+i"}));
+    const std::string inspecting = x.TitleBegins(window, "seedfill  paused  step ");
+    EXPECT_TRUE(inspecting.starts_with("seedfill  paused  step ")) << inspecting;
+    ASSERT_TRUE(x.Xdotool({"key", "alt+i"}));
+    EXPECT_EQ(TitleBecomes("seedfill  paused"), "seedfill  paused");
+    ASSERT_TRUE(x.Xdotool({"mousemove", "--window", std::to_string(window), "200", "150", "key", "alt+m"}));
+    const std::string magnified = x.TitleBegins(window, "seedfill  paused  (");
+    EXPECT_TRUE(magnified.starts_with("seedfill  paused  (")) << magnified;
+    ASSERT_TRUE(x.Xdotool({"key", "alt+m"}));
+
+    ASSERT_TRUE(x.Xdotool({"key", "alt+p"}));
     EXPECT_EQ(TitleBecomes("seedfill  slow, 5000 px/s"), "seedfill  slow, 5000 px/s");
     ASSERT_TRUE(x.Xdotool({"key", "Return"}));
     EXPECT_EQ(End(10s), 0);

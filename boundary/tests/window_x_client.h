@@ -75,7 +75,12 @@ private:
     // One request: opcode, length in 4-byte units, the byte after the opcode, then its words.
     struct Request {
         std::vector<uint8_t> bytes;
-        Request(uint8_t opcode, uint16_t length, uint8_t data = 0) { Byte(opcode).Byte(data).Half(length); }
+        // Room for the request's head at once: growing a vector byte by byte from nothing trips
+        // GCC 12's array-bounds warning where this is inlined.
+        Request(uint8_t opcode, uint16_t length, uint8_t data = 0) {
+            bytes.reserve(size_t(length) * 4);
+            Byte(opcode).Byte(data).Half(length);
+        }
         Request& Byte(uint8_t b) {
             bytes.push_back(b);
             return *this;

@@ -148,11 +148,17 @@ public:
 
     // The window's title once it is expected, or what it is after five seconds.
     std::string TitleBecomes(XClient::Window window, const std::string& expected) const {
+        return TitleBegins(window, expected, true);
+    }
+    // The window's title once it begins with prefix (or is it, whole), or what it is after five
+    // seconds.
+    std::string TitleBegins(XClient::Window window, const std::string& prefix, bool whole = false) const {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         for (;;) {
             std::string title = Output({"xdotool", "getwindowname", std::to_string(window)}, {Setting()}).value_or("");
             if (!title.empty() && title.back() == '\n') title.pop_back();
-            if (title == expected || std::chrono::steady_clock::now() > until) return title;
+            const bool wanted = whole ? title == prefix : title.starts_with(prefix);
+            if (wanted || std::chrono::steady_clock::now() > until) return title;
             poll(nullptr, 0, 20);
         }
     }

@@ -1,0 +1,93 @@
+// The inspector's band under the window's picture: the notes in the 8x16 font, the newest last
+// and the one in force highlighted, and the outline the view draws round the pixel of the last
+// step, on the display pixels just outside it. Drawn from the inspector's lines alone; the
+// emulated screen never sees them.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boundary/frontends/window_magnifier.h"
+#include "boundary/frontends/window_scaler.h"
+#include "boundary/pc/fonts.h"
+#include "boundary/pc/text.h"
+
+namespace pc::band {
+
+constexpr int Lines = 7;  // five notes, "no note in force" and the last step
+constexpr int LineHeight = 16;
+constexpr int Margin = 4;
+constexpr int Height = Lines * LineHeight + 2 * Margin;
+
+constexpr uint32_t Ink = 0xAAAAAA;
+constexpr uint32_t Paper = 0x000000;
+constexpr uint32_t CurrentInk = 0xFFFF55;
+constexpr uint32_t CurrentPaper = 0x0000AA;
+constexpr uint32_t Outline = 0xFFFF55;
+
+// What the view shows beside the picture: the inspector's lines, which of them is the note in
+// force (-1: none), and the pixel of the last step.
+struct View {
+    std::vector<std::string> lines;
+    int current = -1;
+    std::optional<lens::Point> pixel;
+};
+
+// The band as 0xRRGGBB pixels, width by Height, row by row.
+struct Picture {
+    int width = 0;
+    std::vector<uint32_t> rgb;
+};
+
+// The room the picture fills in a window with the band under it.
+inline PixelRect PictureRoom(int windowWidth, int windowHeight, bool withBand) {
+    return PictureRect(windowWidth, withBand ? std::max(0, windowHeight - Height) : windowHeight);
+}
+
+// The display pixels [from, to) that show picture pixel at of size picture in shown.
+inline std::pair<int, int> Span(int at, int picture, int shownAt, int shown) {
+    const int64_t from = int64_t(at) * shown / picture, to = (int64_t(at + 1) * shown + picture - 1) / picture;
+    return {shownAt + int(from), shownAt + int(std::max(to, from + 1))};
+}
+
+// The frame round picture pixel at: a rectangle one display pixel outside the pixel's own.
+inline PixelRect OutlineAround(const Image& p, PixelRect shown, lens::Point at) {
+    const auto [left, right] = Span(at.x, p.width, shown.x, shown.w);
+    const auto [top, bottom] = Span(at.y, p.height, shown.y, shown.h);
+    return {left - 1, top - 1, right - left + 2, bottom - top + 2};
+}
+
+namespace detail {
+
+inline void Write(Picture& band, const std::string& cp866, int y, uint32_t ink) {
+    int x = Margin;
+    for (size_t i = 0; i < cp866.size() && x + 8 <= band.width; ++i, x += 8) {
+        const Glyph8x16& glyph = Font8x16(uint8_t(cp866[i]));
+        for (int row = 0; row < LineHeight; ++row)
+            for (int col = 0; col < 8; ++col)
+                if (glyph[size_t(row)] & (0x80 >> col))
+                    band.rgb[size_t(y + row) * size_t(band.width) + size_t(x + col)] = ink;
+    }
+}
+
+}  // namespace detail
+
+// The band for a window width wide: the last Lines of the view's, the newest at the bottom.
+inline Picture Draw(const View& view, int width) {
+    Picture band{std::max(0, width), {}};
+    band.rgb.assign(size_t(band.width) * Height, Paper);
+    const size_t first = view.lines.size() > Lines ? view.lines.size() - Lines : 0;
+    for (size_t i = first; i < view.lines.size(); ++i) {
+        const int y = Margin + int(i - first) * LineHeight;
+        const bool current = int(i) == view.current;
+        if (current)
+            std::fill_n(band.rgb.begin() + ptrdiff_t(y) * band.width, ptrdiff_t(LineHeight) * band.width, CurrentPaper);
+        detail::Write(band, ToCp866(view.lines[i]), y, current ? CurrentInk : Ink);
+    }
+    return band;
+}
+
+}  // namespace pc::band
