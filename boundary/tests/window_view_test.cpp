@@ -213,8 +213,8 @@ size_t SetPixels(const pc::Image& picture) {
     return size_t(std::count_if(picture.index.begin(), picture.index.end(), [](uint8_t c) { return c != 0; }));
 }
 
-// circrast in a window of its own, in a fresh folder.
-struct WindowRestart : ::testing::Test {
+// A program in a window of its own, in a fresh folder, with more settings.
+struct ProgramWindow : ::testing::Test {
     xsession::VirtualX x;
     rasterlab::TempFolder dirFolder, scratchFolder;
     fs::path dir = dirFolder.Path();
@@ -222,18 +222,24 @@ struct WindowRestart : ::testing::Test {
     rasterlab::ChildProcess process;
     xsession::XClient::Window window = 0;
 
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(Circrast)) << Circrast << " is not built";
+    void Open(const std::string& program, const std::vector<std::string>& more = {}) {
+        ASSERT_TRUE(fs::exists(program)) << program << " is not built";
+        std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), scratch.string());
+        settings.insert(settings.end(), more.begin(), more.end());
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        process = xsession::Spawn({Circrast}, xsession::WindowProgramSettings(x.Display(), scratch.string()),
-                                  dir.string(), quiet, quiet);
+        process = xsession::Spawn({program}, settings, dir.string(), quiet, quiet);
         close(quiet);
         ASSERT_TRUE(process.Started());
         const std::optional<xsession::XClient::Window> shown = x.FocusWindow(process.Pid());
-        ASSERT_TRUE(shown) << "circrast's window did not show";
+        ASSERT_TRUE(shown) << program << "'s window did not show";
         window = *shown;
     }
     void TearDown() override { process.Kill(); }
+};
+
+// circrast in a window of its own.
+struct WindowRestart : ProgramWindow {
+    void SetUp() override { Open(Circrast); }
 
     std::string TitleBecomes(const std::string& expected) const { return x.TitleBecomes(window, expected); }
     // Screenshot n (F12), taken at the program's first look after the key, or at once while
@@ -316,27 +322,10 @@ std::string TitleOfTraceStep(const rasterlab::Json& step) {
 }
 
 // A program that notes each pixel it sets, in a window of its own in slow motion, with its trace.
-struct WindowInspector : ::testing::Test {
-    xsession::VirtualX x;
-    rasterlab::TempFolder dirFolder, scratchFolder;
-    fs::path dir = dirFolder.Path();
-    fs::path scratch = scratchFolder.Path();
-    rasterlab::ChildProcess process;
-    xsession::XClient::Window window = 0;
-
+struct WindowInspector : ProgramWindow {
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(Noting)) << Noting << " is not built";
-        std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), scratch.string());
-        settings.insert(settings.end(), {"RASTERLAB_SLOW=1000", "RASTERLAB_TRACE=" + (dir / "trace.jsonl").string()});
-        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        process = xsession::Spawn({Noting}, settings, dir.string(), quiet, quiet);
-        close(quiet);
-        ASSERT_TRUE(process.Started());
-        const std::optional<xsession::XClient::Window> shown = x.FocusWindow(process.Pid());
-        ASSERT_TRUE(shown) << "the window did not show";
-        window = *shown;
+        Open(Noting, {"RASTERLAB_SLOW=1000", "RASTERLAB_TRACE=" + (dir / "trace.jsonl").string()});
     }
-    void TearDown() override { process.Kill(); }
 
     std::string TitleBegins(const std::string& prefix) const { return x.TitleBegins(window, prefix); }
 };
