@@ -73,19 +73,57 @@ inline void Write(Picture& band, const std::string& cp866, int y, uint32_t ink) 
     }
 }
 
+// A line of the band as written: its text and whether it belongs to the note in force.
+struct Row {
+    std::string text;
+    bool current = false;
+};
+
+// The line cut at blanks into rows of at most columns characters, the rows after the first
+// indented; a word longer than a row is cut where the row ends.
+inline std::vector<std::string> Wrapped(const std::string& line, size_t columns) {
+    constexpr size_t Indent = 4;
+    std::vector<std::string> rows;
+    std::string rest = line;
+    while (columns > Indent && rest.size() > columns - (rows.empty() ? 0 : Indent)) {
+        const size_t room = columns - (rows.empty() ? 0 : Indent);
+        size_t cut = rest.rfind(' ', room);
+        if (cut == std::string::npos || cut == 0) cut = room;
+        rows.push_back((rows.empty() ? "" : std::string(Indent, ' ')) + rest.substr(0, cut));
+        rest = rest.substr(cut + (rest[cut] == ' ' ? 1 : 0));
+    }
+    rows.push_back((rows.empty() ? "" : std::string(Indent, ' ')) + rest);
+    return rows;
+}
+
 }  // namespace detail
 
-// The band for a window width wide: the last Lines of the view's, the newest at the bottom.
+// The rows of the band: the note in force wrapped whole, every other line on one row; the last
+// Lines of them, the newest at the bottom.
+inline std::vector<detail::Row> Rows(const View& view, int width) {
+    const size_t columns = size_t(std::max(0, width - 2 * Margin) / 8);
+    std::vector<detail::Row> rows;
+    for (size_t i = 0; i < view.lines.size(); ++i) {
+        if (int(i) != view.current) {
+            rows.push_back({view.lines[i], false});
+            continue;
+        }
+        for (std::string& r : detail::Wrapped(view.lines[i], columns)) rows.push_back({std::move(r), true});
+    }
+    if (rows.size() > Lines) rows.erase(rows.begin(), rows.end() - Lines);
+    return rows;
+}
+
+// The band for a window width wide.
 inline Picture Draw(const View& view, int width) {
     Picture band{std::max(0, width), {}};
     band.rgb.assign(size_t(band.width) * Height, Paper);
-    const size_t first = view.lines.size() > Lines ? view.lines.size() - Lines : 0;
-    for (size_t i = first; i < view.lines.size(); ++i) {
-        const int y = Margin + int(i - first) * LineHeight;
-        const bool current = int(i) == view.current;
-        if (current)
+    const std::vector<detail::Row> rows = Rows(view, band.width);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int y = Margin + int(i) * LineHeight;
+        if (rows[i].current)
             std::fill_n(band.rgb.begin() + ptrdiff_t(y) * band.width, ptrdiff_t(LineHeight) * band.width, CurrentPaper);
-        detail::Write(band, ToCp866(view.lines[i]), y, current ? CurrentInk : Ink);
+        detail::Write(band, ToCp866(rows[i].text), y, rows[i].current ? CurrentInk : Ink);
     }
     return band;
 }

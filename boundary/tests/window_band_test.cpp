@@ -57,4 +57,31 @@ TEST(BandLines, TheLastLinesShowTheNewestAtTheBottomAndTheCurrentHighlighted) {
     }
 }
 
+// The note in force is shown whole, wrapped at blanks under the band's width; the others keep
+// one row each, and the oldest rows go first when there are too many.
+TEST(BandLines, TheNoteInForceWrapsWholeAndTheOthersKeepOneRow) {
+    const std::string note = "9 Bresenham step: i=36 x=655 y=31 e before=-40 e >= 0=false minor steps=0 e after=-20";
+    const std::vector<std::string> lines = {"1 older note that is long enough to be cut at the band's edge", note,
+                                            "step 9: pixel (3,1) entry 15"};
+    const int width = 2 * pc::band::Margin + 8 * 40;  // 40 columns
+    const std::vector<pc::band::detail::Row> rows = pc::band::Rows({lines, 1, std::nullopt}, width);
+    std::vector<std::string> texts;
+    for (const auto& r : rows) texts.push_back(r.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{lines[0], "9 Bresenham step: i=36 x=655 y=31 e",
+                                        "    before=-40 e >= 0=false minor", "    steps=0 e after=-20", lines[2]}));
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.current; }), 3);
+    std::string joined;
+    for (size_t i = 1; i <= 3; ++i) joined += (i > 1 ? " " : "") + texts[i].substr(i > 1 ? 4 : 0);
+    EXPECT_EQ(joined, note) << "nothing of the note is lost";
+
+    const std::vector<std::string> many = {"a", "b", "c", "d", "e", "f", note, "step 9"};
+    const std::vector<pc::band::detail::Row> last = pc::band::Rows({many, 6, std::nullopt}, width);
+    ASSERT_EQ(last.size(), size_t(pc::band::Lines));
+    EXPECT_EQ(last.front().text, "d");
+    EXPECT_EQ(last.back().text, "step 9");
+    EXPECT_EQ(pc::band::detail::Wrapped(std::string(50, 'x'), 40),
+              (std::vector<std::string>{std::string(40, 'x'), "    " + std::string(10, 'x')}));
+}
+
 }  // namespace
