@@ -21,6 +21,7 @@ constexpr int Lines = 7;  // five notes, "no note in force" and the last step
 constexpr int LineHeight = 16;
 constexpr int Margin = 4;
 constexpr int Height = Lines * LineHeight + 2 * Margin;
+constexpr size_t Indent = 4;  // of the rows a wrapped note goes on in
 
 constexpr uint32_t Ink = 0xAAAAAA;
 constexpr uint32_t Paper = 0x000000;
@@ -82,7 +83,6 @@ struct Row {
 // The line cut at blanks into rows of at most columns characters, the rows after the first
 // indented; a word longer than a row is cut where the row ends.
 inline std::vector<std::string> Wrapped(const std::string& line, size_t columns) {
-    constexpr size_t Indent = 4;
     std::vector<std::string> rows;
     std::string rest = line;
     while (columns > Indent && rest.size() > columns - (rows.empty() ? 0 : Indent)) {
