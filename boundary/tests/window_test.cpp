@@ -221,6 +221,30 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowLinerastEnded,
                                            EndingCase{{SIGINT}, false}, EndingCase{{SIGHUP}, false},
                                            EndingCase{Closing, false}, EndingCase{CtrlBreak, false}));
 
+// A run stopped by a signal writes no trace: the old file under the name stays, nothing is left
+// beside it, and the run says so.
+struct WindowLinerastTraced : WindowProgram {
+    const fs::path trace = dir / "t.jsonl";
+    void SetUp() override {
+        std::ofstream(trace) << "the old trace\n";
+        Start(Linerast, {"RASTERLAB_TRACE=" + trace.string()});
+    }
+};
+
+TEST_F(WindowLinerastTraced, AStoppedRunKeepsTheOldTrace) {
+    ASSERT_TRUE(x.Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
+    ASSERT_TRUE(x.Xdotool({"key", "--delay", "10", "Return"}));
+    ASSERT_NE(Screenshot(1), fs::path());
+    ASSERT_TRUE(process.Signal(SIGTERM));
+    EXPECT_EQ(End(5s), 255);
+    const std::string said = "linerast: stopped by SIGTERM (exit code 255)\nlinerast: the trace " + trace.string() +
+                             " is not written, as the run was stopped\n";
+    EXPECT_TRUE(Errors().ends_with(said)) << Errors();
+    EXPECT_EQ(rasterlab::ReadFile(trace), "the old trace\n");
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(e.path().extension() == ".tmp") << e.path() << " left beside the trace";
+}
+
 // A run-time error (1.5 is no whole number: error 106) leaves its report on the text screen, at
 // the cursor after the echo, and the window stays until a key, a close or Ctrl+Break; the exit
 // code is then the error's. A stop signal ends the run as ever, with 255.
