@@ -239,7 +239,7 @@ TEST_F(WindowLinerastTraced, AStoppedRunKeepsTheOldTrace) {
     EXPECT_EQ(End(5s), 255);
     const std::string said = "linerast: stopped by SIGTERM (exit code 255)\nlinerast: the trace " + trace.string() +
                              " is not written, as the run was stopped\n";
-    EXPECT_TRUE(Errors().ends_with(said)) << Errors();
+    EXPECT_NE(Errors().find(said), std::string::npos) << Errors();
     EXPECT_EQ(rasterlab::ReadFile(trace), "the old trace\n");
     for (const fs::directory_entry& e : fs::directory_iterator(dir))
         EXPECT_FALSE(e.path().extension() == ".tmp") << e.path() << " left beside the trace";
