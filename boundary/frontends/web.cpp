@@ -18,9 +18,9 @@
 
 #include "boundary/formats/png_encode.h"
 #include "boundary/frontends/headless.h"
-#include "boundary/frontends/inspector.h"
 #include "boundary/frontends/picture_rules.h"
 #include "boundary/frontends/slow_motion.h"
+#include "boundary/frontends/step_notes.h"
 #include "boundary/frontends/web_keys.h"
 #include "boundary/frontends/window_magnifier.h"
 #include "boundary/frontends/window_pacing.h"

@@ -19,8 +19,8 @@
 #include <SDL_syswm.h>
 
 #include "boundary/formats/snapshot.h"
-#include "boundary/frontends/inspector.h"
 #include "boundary/frontends/slow_motion.h"
+#include "boundary/frontends/step_notes.h"
 #include "boundary/frontends/window_keys.h"
 #include "boundary/frontends/window_magnifier.h"
 #include "boundary/frontends/window_pacing.h"

@@ -1,8 +1,8 @@
-// The step inspector as plain data, apart from any display: what the view shows beside the
-// picture of why it looks as it does. It listens to the program's notes and is told each step
-// of the screen by the frontend's watch; it keeps the note in force, the few notes before it,
-// each with the step it came before, and the pixel of the last step. The window and the page
-// both keep one.
+// The notes of the steps as the view keeps them, apart from any display: what the view shows
+// beside the picture of why it looks as it does. It listens to the program's notes and is told
+// each step of the screen by the frontend's watch; it keeps the note in force, the few notes
+// before it, each with the step it came before, and the pixel of the last step. The window and
+// the page both keep one.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The step inspector told a made-up run: which notes it keeps with their steps, the pixel of
-// the last step and whether it was set again, and what it shows once the notes have ended.
-#include "boundary/frontends/inspector.h"
+// The notes the view keeps, told a made-up run: which it keeps with their steps, the pixel of the
+// last step and whether it was set again, and what it shows once the notes have ended.
+#include "boundary/frontends/step_notes.h"
 
 #include <gtest/gtest.h>
 #include <string>
