@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/pc/machine.h"
 #include "boundary/pc/note.h"
 #include "boundary/pc/screen.h"
 
@@ -70,6 +71,9 @@ public:
     const std::optional<Pixel>& LastPixel() const { return pixel_; }
     bool LastStepWasPixel() const { return pixel_ && pixel_->step == steps_; }
 
+    // Which of Lines() is the note in force; -1 while none is.
+    int CurrentLine() const { return InForce() ? int(notes_.size()) - 1 : -1; }
+
     // What the view writes, top to bottom: each note with its step ("17 Bresenham step: ..."),
     // then the last step's pixel or count.
     std::vector<std::string> Lines() const {
@@ -90,5 +94,18 @@ private:
     uint64_t steps_ = 0;
     std::optional<Pixel> pixel_;
 };
+
+// A frontend's view of the run while it is on: its watch of the screen, which holds the program
+// in slow motion and tells the inspector each step, and the inspector hearing the notes.
+inline void WatchRun(ScreenWatch& view, Inspector& inspector, bool on) {
+    Machine& m = TheMachine();
+    if (on) {
+        m.watches.Add(m.screen, &view);
+        Listen(&inspector);
+    } else {
+        m.watches.Remove(m.screen, &view);
+        StopListening(&inspector);
+    }
+}
 
 }  // namespace pc::inspect

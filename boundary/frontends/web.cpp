@@ -338,22 +338,13 @@ public:
     }
 
     // The machine of a new run is watched as the last one was.
-    void WatchWhileOn() {
-        Machine& m = TheMachine();
-        if (slow_.On() || inspecting_) {
-            m.watches.Add(m.screen, this);
-            Listen(&inspector_);
-        } else {
-            m.watches.Remove(m.screen, this);
-            StopListening(&inspector_);
-        }
-    }
+    void WatchWhileOn() { inspect::WatchRun(*this, inspector_, slow_.On() || inspecting_); }
 
     // What the inspector shows, for the page's panel.
     void Answer() const {
         std::string lines;
         for (const std::string& line : inspector_.Lines()) lines += (lines.empty() ? "" : "\n") + line;
-        const int current = inspector_.InForce() ? int(inspector_.Notes().size()) - 1 : -1;
+        const int current = inspector_.CurrentLine();
         const bool pixel = inspector_.LastStepWasPixel();
         AnswerInspector(lines.c_str(), current, pixel ? inspector_.LastPixel()->x : -1,
                         pixel ? inspector_.LastPixel()->y : -1, slow_.Paused());

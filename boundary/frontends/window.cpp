@@ -611,10 +611,7 @@ private:
         return lens::Point{inspector_.LastPixel()->x, inspector_.LastPixel()->y};
     }
 
-    band::View InspectorView() const {
-        const int current = inspector_.InForce() ? int(inspector_.Notes().size()) - 1 : -1;
-        return {inspector_.Lines(), current, LastStepPixel()};
-    }
+    band::View InspectorView() const { return {inspector_.Lines(), inspector_.CurrentLine(), LastStepPixel()}; }
 
     // What the title says of the inspector while it is on: the last step and the note in force.
     std::string TitleNote() const {
@@ -643,16 +640,7 @@ private:
 
     // The window watches the screen and hears the notes while slow motion or the inspector is
     // on, and only then.
-    void WatchWhileSlow() {
-        Machine& m = TheMachine();
-        if (ViewShown()) {
-            m.watches.Add(m.screen, this);
-            Listen(&inspector_);
-        } else {
-            m.watches.Remove(m.screen, this);
-            StopListening(&inspector_);
-        }
-    }
+    void WatchWhileSlow() { inspect::WatchRun(*this, inspector_, ViewShown()); }
 
     // Each pixel written and each other step holds the program until slow motion lets it go;
     // holds too short to sleep add up until one is not.

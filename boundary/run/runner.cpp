@@ -135,23 +135,20 @@ RunFiles MakeRunFiles(const Settings& settings) {
     return files;
 }
 
-// A trace hears the notes and sees every step before the view holds the program on it.
-void Watch(RunFiles& files) {
+// While on, the files see every step, and the trace hears the notes; they are watched from the
+// machine's start, before the view, so that they see each step before the view holds the
+// program on it.
+void Watch(RunFiles& files, bool on) {
     Machine& m = TheMachine();
-    if (files.recording) m.watches.Add(m.screen, files.recording.get());
-    if (files.trace) {
-        m.watches.Add(m.screen, files.trace.get());
-        Listen(files.trace.get());
+    ScreenWatch* const watches[] = {files.recording.get(), files.trace.get()};
+    for (ScreenWatch* w : watches) {
+        if (!w) continue;
+        if (on) m.watches.Add(m.screen, w);
+        else m.watches.Remove(m.screen, w);
     }
-}
-
-void Unwatch(RunFiles& files) {
-    Machine& m = TheMachine();
-    if (files.recording) m.watches.Remove(m.screen, files.recording.get());
-    if (files.trace) {
-        m.watches.Remove(m.screen, files.trace.get());
-        StopListening(files.trace.get());
-    }
+    if (!files.trace) return;
+    if (on) Listen(files.trace.get());
+    else StopListening(files.trace.get());
 }
 
 // How long a read of the script waits before it looks for a stop signal again.
@@ -311,7 +308,7 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, co
     for (;;) {
         StartMachine(std::move(frontend));
         TheMachine().graphicsOff = settings.graphics == "off";
-        Watch(files);
+        Watch(files, true);
         try {
             code = RunBody(body);
             break;
@@ -322,7 +319,7 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, co
         } catch (const RestartRun&) {
             frontend = std::move(TheMachine().frontend);
         }
-        Unwatch(files);
+        Watch(files, false);
         files = {};
         try {
             files = MakeRunFiles(settings);
@@ -331,7 +328,7 @@ int RunOnMachine(const ProgramInfo& info, std::unique_ptr<Frontend> frontend, co
             return r.code;
         }
     }
-    Unwatch(files);
+    Watch(files, false);
     code = FinishFile(info, files.recording.get(), code);
     code = FinishFile(info, files.trace.get(), code);
     std::cout.flush();
