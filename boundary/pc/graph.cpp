@@ -23,7 +23,7 @@ constexpr uint16_t Solid = 0xFFFF;
 constexpr uint16_t Patterns[4] = {Solid, 0xCCCC, 0xFC78, 0xF8F8};  // solid, dotted, centre, dashed
 constexpr uint16_t UserBitLn = 4;
 
-bool Up(const Machine& m) { return m.graphics.active && m.screen.mode == Mode::Vga640x480x16; }
+bool Up(const Machine& m) { return deviceScreen == &m.screen && DeviceUp(); }
 bool Up() { return Up(TheMachine()); }
 
 // Every drawing operation needs the device up; otherwise the program ends as the device ends it.
@@ -229,21 +229,20 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& /*path: no dri
     driver = VGA;
     mode = VGAHi;
     m.screen.SetMode(Mode::Vga640x480x16);
-    m.graphics = GraphicsDevice{.active = true};
-    pixelPath = {&m.screen};
+    m.graphics = GraphicsDevice{};
+    deviceScreen = &m.screen;
     Drew();
 }
 
 int16_t GraphResult() { return std::exchange(Device().result, int16_t(grOk)); }
 
 void CloseGraph() {
-    pixelPath = {};
     if (!Up()) {
-        Device().active = false;
+        deviceScreen = nullptr;
         return;
     }
+    deviceScreen = nullptr;
     TheScreen().SetMode(Mode::Text80x25);
-    Device().active = false;
     Drew();
 }
 

@@ -53,9 +53,9 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 // InitGraph(9, 2, "d:\lab\drivers"); on failure the program ends at once with exit code 1.
 void StartGraphicsOrExit();
 
-// What the machine holds of the device: a fresh one is not started and has no pending result.
+// What the machine holds of the device: a fresh one has no pending result. Whether it is up is
+// deviceScreen.
 struct GraphicsDevice {
-    bool active = false;
     int16_t result = grOk;
     uint8_t colour = 15;
     uint8_t background = 0;
@@ -65,16 +65,15 @@ struct GraphicsDevice {
     uint16_t size = 1;
 };
 
-// A program's innermost loop, inline: while the device is up, the screen it draws on. Set by
-// InitGraph, cleared by CloseGraph and by a fresh machine; a mode set behind the device's back
-// is seen by the mode.
-// The device's picture, the size of the mode the path is open in.
+// The device's picture, the size of its mode.
 constexpr uint16_t DeviceWidth = 640, DeviceHeight = 480;
+// The frontend looks at what is new once in so many draws (Drew) or pixels.
+constexpr uint32_t DrawsBetweenLooks = 4096;
 
-struct PixelPath {
-    Screen* screen = nullptr;
-};
-inline PixelPath pixelPath;
+// A program's innermost loop, inline: while the device is up, the screen it draws on; null
+// otherwise. Set by InitGraph, cleared by CloseGraph and by a fresh machine; a mode set behind
+// the device's back is seen by the mode.
+inline Screen* deviceScreen = nullptr;
 
 // The rest, out of line: the device not up (an error), and the frontend's look now and then.
 [[gnu::cold, gnu::noinline]] void PutPixelSlowly(int16_t x, int16_t y, uint16_t colour);
@@ -82,17 +81,16 @@ inline PixelPath pixelPath;
 // The frontend's look at what is new, now and then, and at once after a stop signal.
 [[gnu::cold, gnu::noinline]] void PixelsDue();
 
-inline bool PixelPathOpen() { return pixelPath.screen && pixelPath.screen->mode == Mode::Vga640x480x16; }
+inline bool DeviceUp() { return deviceScreen && deviceScreen->mode == Mode::Vga640x480x16; }
 
 inline void PutPixel(int16_t x, int16_t y, uint16_t colour) {
-    if (!PixelPathOpen()) [[unlikely]]
+    if (!DeviceUp()) [[unlikely]]
         return PutPixelSlowly(x, y, colour);
-    // The screen's own count of changes says when the frontend is due a look: one count a pixel,
-    // where a second would cost a pixel as much again.
-    Screen& s = *pixelPath.screen;
+    // The screen's own count of changes says when the frontend is due a look.
+    Screen& s = *deviceScreen;
     if (uint16_t(x) < DeviceWidth && uint16_t(y) < DeviceHeight) {
         s.SetPixel(x, y, uint8_t(colour & 15));
-        if (s.changes % 4096 == 0) [[unlikely]]
+        if (s.changes % DrawsBetweenLooks == 0) [[unlikely]]
             PixelsDue();
     }
     if (StopSignal() != 0) [[unlikely]]
@@ -100,9 +98,9 @@ inline void PutPixel(int16_t x, int16_t y, uint16_t colour) {
 }
 
 inline uint16_t GetPixel(int16_t x, int16_t y) {
-    if (!PixelPathOpen()) [[unlikely]]
+    if (!DeviceUp()) [[unlikely]]
         return GetPixelSlowly(x, y);
-    const Screen& s = *pixelPath.screen;
+    const Screen& s = *deviceScreen;
     return uint16_t(x) < DeviceWidth && uint16_t(y) < DeviceHeight ? s.Pixel(x, y) : 0;
 }
 

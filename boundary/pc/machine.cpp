@@ -9,7 +9,7 @@ Machine& MakeMachine() {
 }
 
 void StartMachine(std::unique_ptr<Frontend> frontend) {
-    pixelPath = {};
+    deviceScreen = nullptr;
     Machine fresh;
     fresh.frontend = std::move(frontend);
     TheMachine() = std::move(fresh);

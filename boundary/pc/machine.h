@@ -45,7 +45,7 @@ inline Frontend& TheFrontend() { return *TheMachine().frontend; }
 // Drawing code calls this after changing the screen; now and then it lets the frontend show it,
 // and at once after a stop signal, so that a program that draws without looking still ends.
 inline void Drew(Machine& m) {
-    if (++m.drawsSinceTick >= 4096 || StopSignal() != 0) [[unlikely]] {
+    if (++m.drawsSinceTick >= DrawsBetweenLooks || StopSignal() != 0) [[unlikely]] {
         m.drawsSinceTick = 0;
         m.frontend->Drawing(m.screen);
     }
