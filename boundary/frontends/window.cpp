@@ -23,6 +23,7 @@
 #include "boundary/frontends/step_notes.h"
 #include "boundary/frontends/window_keys.h"
 #include "boundary/frontends/window_magnifier.h"
+#include "boundary/frontends/window_module.h"
 #include "boundary/frontends/window_pacing.h"
 #include "boundary/frontends/window_picture.h"
 #include "boundary/frontends/window_scaler.h"
@@ -732,7 +733,7 @@ VideoDrivers WindowDrivers() {
 std::string VideoFailure(const std::string& userDriver, const VideoDrivers& chosen) {
     if (!userDriver.empty())
         return "the video driver SDL_VIDEODRIVER=" + userDriver + " did not start (" + SDL_GetError() + ")";
-    if (chosen.drivers.empty()) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (chosen.drivers.empty()) return NoDisplayNamed();
     return "cannot open a window on " + chosen.where + " (" + SDL_GetError() + ")";
 }
 

@@ -1,7 +1,6 @@
 // Loads the window's module from where the build puts it beside the program: found through the
 // program's own file, never through a path from the environment.
 #include <climits>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -10,11 +9,6 @@
 namespace pc {
 
 namespace {
-
-bool Set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
 
 // The folder of this program's executable, with its last slash; empty when unknown.
 std::string ProgramFolder() {
@@ -28,11 +22,8 @@ std::string ProgramFolder() {
 }  // namespace
 
 std::unique_ptr<Frontend> LoadWindow(const std::string& title, std::string& whyNot, int64_t slowSpeed) {
-    // The window's own first check, made before SDL is loaded for nothing.
-    if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
-        whyNot = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return nullptr;
-    }
+    whyNot = NoDisplayNamed();
+    if (!whyNot.empty()) return nullptr;
     const std::string folder = ProgramFolder();
     if (folder.empty()) {
         whyNot = "the window cannot be loaded: where this program is cannot be read from /proc/self/exe";
