@@ -285,8 +285,12 @@ public:
     void Ending(const Screen& s, int exitCode) override {
         if (Ended()) return;
         Present(s);
+        const bool awaits = exitCode != 0 && exitCode != 255;
+        // Keys typed before the end are dropped before it is said, so that a key sent by whoever
+        // read the line counts.
+        if (awaits) DropKeysTypedSoFar();
         if (exitCode == GraphicsFailed) Notice(name_ + ": the graphics start-up failed (exit code 1)");
-        if (exitCode != 0 && exitCode != 255) AwaitDismissal(s);
+        if (awaits) AwaitDismissal(s);
     }
 
     void Starting() override {
@@ -344,10 +348,11 @@ private:
         throw ProgramExit{255};
     }
 
-    // Keys typed before the end do not count.
-    void AwaitDismissal(const Screen& s) {
+    void DropKeysTypedSoFar() {
         Pump();
         std::erase_if(pending_, [](const Pending& p) { return !p.screenshot; });
+    }
+    void AwaitDismissal(const Screen& s) {
         while (!closed_) {
             WaitUntil(Clock::time_point::max(), s, Wake::OnKeyEvent);
             ExitIfStopped();
