@@ -1,6 +1,8 @@
 // A child process that a test or a benchmark started, and the one owner of its process id. Once
 // the child has been reaped its id is free, and on a busy machine soon another process's: so a
 // reaped child is never signalled again, and its exit status is kept for whoever asks later.
+// Only the process that started it signals it: a forked copy of its owner holds the number but
+// cannot know whether the child has been reaped.
 #pragma once
 
 #include <cerrno>
@@ -23,7 +25,7 @@ class ChildProcess {
 public:
     ChildProcess() = default;
     // pid as fork returned it to the parent; -1 (a failed fork) is no child at all.
-    explicit ChildProcess(pid_t pid) : pid_(pid) {}
+    explicit ChildProcess(pid_t pid) : pid_(pid), parent_(getpid()) {}
     // A child still running is killed and reaped: nothing a test starts outlives it.
     ~ChildProcess() { Kill(); }
     ChildProcess(ChildProcess&& other) noexcept { *this = std::move(other); }
@@ -31,6 +33,7 @@ public:
         if (this != &other) {
             Kill();
             pid_ = std::exchange(other.pid_, -1);
+            parent_ = other.parent_;
             reaped_ = std::exchange(other.reaped_, false);
             code_ = other.code_;
         }
@@ -67,9 +70,9 @@ public:
         return code;
     }
 
-    // Sends the signal to a child not yet reaped; false when it was not sent.
+    // Sends the signal to a child of this process not yet reaped; false when it was not sent.
     bool Signal(int signal) {
-        if (!Started() || reaped_) return false;
+        if (!Started() || reaped_ || getpid() != parent_) return false;
         return kill(pid_, signal) == 0;
     }
 
@@ -95,6 +98,7 @@ private:
     }
 
     pid_t pid_ = -1;
+    pid_t parent_ = -1;  // the process that started it
     bool reaped_ = false;
     int code_ = -1;
 };

@@ -82,6 +82,16 @@ TEST(ChildProcess, AChildReapedByAStatusPollIsNeverSignalledAfterwards) {
     EXPECT_EQ(outcome, NotSignalled) << (Outcomes.count(outcome) ? Outcomes.at(outcome) : "ended unexpectedly");
 }
 
+// A process forked from the owner has the child's number in its copy, but the child is not its
+// own: its parent may have reaped it and the number be anyone's.
+TEST(ChildProcess, AForkedCopyOfTheOwnerSignalsNothing) {
+    ChildProcess sibling = Pausing();
+    ChildProcess copy(fork());
+    if (copy.Pid() == 0) _exit(sibling.Signal(SIGTERM) ? 1 : 0);
+    EXPECT_EQ(copy.EndWithin(5s), 0) << "the copy sent the signal";
+    EXPECT_EQ(sibling.WaitFor(50ms), std::nullopt) << "the sibling was signalled";
+}
+
 TEST(ChildProcess, WithoutAProcessNothingIsSignalled) {
     ChildProcess none, failedFork(-1);
     // Signal 0 only asks; sent to id -1 it would reach every process we may signal.
