@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "boundary/tests/window_program.h"
 #include "boundary/tests/window_x_session.h"
 #include "testing/child_process.h"
 #include "testing/read_all.h"
@@ -23,6 +24,8 @@ using namespace std::chrono_literals;
 extern "C" const char* __lsan_default_suppressions() { return xsession::SystemLeaks; }
 
 namespace {
+
+using rasterlab::Appears;
 
 const std::string Linerast = RASTERLAB_BINARY_DIR "/linerast/linerast";
 const std::string Horizon = RASTERLAB_BINARY_DIR "/horizon/horizon";
@@ -225,14 +228,6 @@ struct WindowRun : ::testing::Test {
     void TypeValues() const {
         ASSERT_TRUE(x->Xdotool({"type", "--delay", "10", "0 0 8 2 5"}));
         ASSERT_TRUE(x->Xdotool({"key", "Return"}));
-    }
-    // Once the file is there: a table is renamed into place whole when it is closed.
-    bool Appears(const fs::path& file) const {
-        for (const auto until = std::chrono::steady_clock::now() + 10s; !fs::exists(file);) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            poll(nullptr, 0, 5);
-        }
-        return true;
     }
 };
 

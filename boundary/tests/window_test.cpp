@@ -21,6 +21,7 @@
 #include "boundary/pc/machine.h"
 #include "boundary/pc/screen.h"
 #include "boundary/pc/text.h"
+#include "boundary/tests/window_program.h"
 #include "boundary/tests/window_x_session.h"
 #include "testing/read_all.h"
 #include "testing/temp_folder.h"
@@ -49,68 +50,7 @@ std::string DdaTable() {
     return t;
 }
 
-bool Appears(const fs::path& file) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (!fs::exists(file)) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        poll(nullptr, 0, 5);
-    }
-    return true;
-}
-
-// A program run in a window of its own, in a fresh folder.
-struct WindowProgram : ::testing::Test {
-    xsession::VirtualX x;
-    rasterlab::TempFolder dirFolder, scratchFolder;
-    fs::path dir = dirFolder.Path();
-    fs::path scratch = scratchFolder.Path();
-    std::string name;
-    rasterlab::ChildProcess process;
-    xsession::XClient::Window window = 0;
-
-    void Start(const std::string& program, const std::vector<std::string>& more = {}) {
-        ASSERT_TRUE(fs::exists(program)) << program << " is not built";
-        name = fs::path(program).filename();
-        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const int err = open((scratch / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), scratch.string());
-        settings.insert(settings.end(), more.begin(), more.end());
-        process = xsession::Spawn({program}, settings, dir.string(), quiet, err);
-        close(quiet);
-        close(err);
-        ASSERT_TRUE(process.Started());
-        const std::optional<xsession::XClient::Window> shown = x.FocusWindow(process.Pid());
-        ASSERT_TRUE(shown) << program << "'s window did not show";
-        window = *shown;
-    }
-    void TearDown() override {
-        process.Kill();
-        fs::remove_all(dir);
-        fs::remove_all(scratch);
-    }
-    std::optional<int> End(std::chrono::milliseconds within) { return process.EndWithin(within); }
-    bool Running() { return !process.Poll(); }
-    std::string TitleBecomes(const std::string& expected) const { return x.TitleBecomes(window, expected); }
-    std::string Errors() const { return rasterlab::ReadFile(scratch / "err.txt"); }
-    // Screenshot n of the program (F12): taken at its first look after the key, so once it is
-    // there the program has done all it did before it looked.
-    fs::path Screenshot(int n) {
-        const fs::path shot = dir / ("rasterlab-" + name + "-" + std::to_string(n) + ".png");
-        return x.Xdotool({"key", "F12"}) && Appears(shot) ? shot : fs::path();
-    }
-    // Slow motion takes a screenshot at once, whatever the program does: screenshots from n
-    // on, a tenth of a second apart, until one shows want; nothing when none does in 30 s.
-    fs::path ScreenshotShowing(int n, const std::vector<uint8_t>& want) {
-        for (const auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until; ++n) {
-            const fs::path shot = Screenshot(n);
-            if (shot.empty()) return {};
-            pc::Image img;
-            if (pc::ReadPng(shot.string(), img) && img.index == want) return shot;
-            poll(nullptr, 0, 100);
-        }
-        return {};
-    }
-};
+using rasterlab::WindowProgram;
 
 struct WindowLinerast : WindowProgram {
     void SetUp() override { Start(Linerast); }

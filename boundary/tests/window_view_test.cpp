@@ -15,6 +15,7 @@
 #include "boundary/pc/machine.h"
 #include "boundary/pc/note.h"
 #include "boundary/pc/screen.h"
+#include "boundary/tests/window_program.h"
 #include "boundary/tests/window_x_session.h"
 #include "testing/json_lines.h"
 #include "testing/read_all.h"
@@ -194,15 +195,6 @@ TEST(WindowInspectorBand, ShowsTheNoteUnderThePictureAndFramesTheLastPixel) {
     unsetenv("DISPLAY");
 }
 
-bool Appears(const fs::path& file, std::chrono::seconds within) {
-    const auto until = std::chrono::steady_clock::now() + within;
-    while (!fs::exists(file)) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        poll(nullptr, 0, 5);
-    }
-    return true;
-}
-
 pc::Image ReadPicture(const fs::path& png) {
     pc::Image img;
     EXPECT_TRUE(pc::ReadPng(png.string(), img)) << png;
@@ -213,57 +205,20 @@ size_t SetPixels(const pc::Image& picture) {
     return size_t(std::count_if(picture.index.begin(), picture.index.end(), [](uint8_t c) { return c != 0; }));
 }
 
-// A program in a window of its own, in a fresh folder, with more settings.
-struct ProgramWindow : ::testing::Test {
-    xsession::VirtualX x;
-    rasterlab::TempFolder dirFolder, scratchFolder;
-    fs::path dir = dirFolder.Path();
-    fs::path scratch = scratchFolder.Path();
-    rasterlab::ChildProcess process;
-    xsession::XClient::Window window = 0;
-
-    void Open(const std::string& program, const std::vector<std::string>& more = {}) {
-        ASSERT_TRUE(fs::exists(program)) << program << " is not built";
-        std::vector<std::string> settings = xsession::WindowProgramSettings(x.Display(), scratch.string());
-        settings.insert(settings.end(), more.begin(), more.end());
-        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        process = xsession::Spawn({program}, settings, dir.string(), quiet, quiet);
-        close(quiet);
-        ASSERT_TRUE(process.Started());
-        const std::optional<xsession::XClient::Window> shown = x.FocusWindow(process.Pid());
-        ASSERT_TRUE(shown) << program << "'s window did not show";
-        window = *shown;
-    }
-    void TearDown() override { process.Kill(); }
-};
+using rasterlab::WindowProgram;
 
 // circrast in a window of its own.
-struct WindowRestart : ProgramWindow {
-    void SetUp() override { Open(Circrast); }
-
-    std::string TitleBecomes(const std::string& expected) const { return x.TitleBecomes(window, expected); }
-    // Screenshot n (F12), taken at the program's first look after the key, or at once while
-    // slow motion holds it.
-    fs::path Shot(int n) const { return dir / ("rasterlab-circrast-" + std::to_string(n) + ".png"); }
-    // Screenshots from n on, a tenth of a second apart, until one shows want; nothing when none
-    // does in 30 s.
-    fs::path ShotShowing(int n, const std::vector<uint8_t>& want) const {
-        for (const auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until; ++n) {
-            if (!x.Xdotool({"key", "F12"}) || !Appears(Shot(n), 10s)) return {};
-            if (ReadPicture(Shot(n)).index == want) return Shot(n);
-            poll(nullptr, 0, 100);
-        }
-        return {};
-    }
+struct WindowRestart : WindowProgram {
+    void SetUp() override { Start(Circrast); }
 };
 
 // circrast draws its circle as it starts. Slow motion turned on then offers a restart; Alt+R
 // runs it again in the same window, and the circle is drawn from its first pixel at the speed
 // chosen; its table comes out as a run of its own writes it.
 TEST_F(WindowRestart, AltRDrawsTheCircleAgainFromItsFirstPixelInSlowMotion) {
-    ASSERT_TRUE(x.Xdotool({"key", "F12"}));
-    ASSERT_TRUE(Appears(Shot(1), 10s)) << "circrast did not reach its wait for Enter";
-    const pc::Image drawn = ReadPicture(Shot(1));
+    const fs::path first = Screenshot(1);
+    ASSERT_NE(first, fs::path()) << "circrast did not reach its wait for Enter";
+    const pc::Image drawn = ReadPicture(first);
     ASSERT_GT(SetPixels(drawn), 40u);
 
     ASSERT_TRUE(x.Xdotool({"key", "--delay", "20", "alt+s", "alt+Down", "alt+Down"}));
@@ -272,7 +227,7 @@ TEST_F(WindowRestart, AltRDrawsTheCircleAgainFromItsFirstPixelInSlowMotion) {
     const auto restarted = std::chrono::steady_clock::now();
     ASSERT_TRUE(x.Xdotool({"key", "alt+r"}));
     EXPECT_EQ(TitleBecomes("circrast  slow, 50 px/s"), "circrast  slow, 50 px/s");
-    ASSERT_NE(ShotShowing(2, drawn.index), fs::path()) << "the circle was not drawn again";
+    ASSERT_NE(ScreenshotShowing(2, drawn.index), fs::path()) << "the circle was not drawn again";
     const auto took = std::chrono::steady_clock::now() - restarted;
     EXPECT_GE(took, std::chrono::milliseconds(SetPixels(drawn) * 1000 / 50)) << "it was not drawn again";
 
@@ -322,12 +277,10 @@ std::string TitleOfTraceStep(const rasterlab::Json& step) {
 }
 
 // A program that notes each pixel it sets, in a window of its own in slow motion, with its trace.
-struct WindowInspector : ProgramWindow {
+struct WindowInspector : WindowProgram {
     void SetUp() override {
-        Open(Noting, {"RASTERLAB_SLOW=1000", "RASTERLAB_TRACE=" + (dir / "trace.jsonl").string()});
+        Start(Noting, {"RASTERLAB_SLOW=1000", "RASTERLAB_TRACE=" + (dir / "trace.jsonl").string()});
     }
-
-    std::string TitleBegins(const std::string& prefix) const { return x.TitleBegins(window, prefix); }
 };
 
 // Paused with the inspector on before the drawing, each Alt+N shows the next step: the title
